@@ -1,0 +1,286 @@
+#include "cli/Comandi.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iomanip>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <span>
+
+#include "cli/Notazione.h"
+#include "core/Enumerazione.h"
+#include "core/ListaColonne.h"
+
+namespace calvendo::cli {
+
+namespace {
+
+constexpr int kErrore = 2;
+
+const char* const kUso =
+    "Uso: calvendo-cli COMANDO ...\n"
+    "  count PRONOSTICO LUNGHEZZA      numero di colonne del pronostico\n"
+    "  list PRONOSTICO LUNGHEZZA       colonne del pronostico, una per riga\n"
+    "  merge ENTRATA.Bcl -o USCITA.Bcl accorpa le colonne di un file colonnare\n"
+    "  show FILE.Bcl                   colonne di un file colonnare\n"
+    "  bench                           carichi di lavoro fissi con firma e velocita'\n"
+    "PRONOSTICO: 15 campi separati da spazi (un unico argomento fra virgolette,\n"
+    "oppure 15 argomenti): 1, X, 2 e loro combinazioni per le partite 1-12,\n"
+    "risultati uniti da + per le partite 13-15 (0-0+1-1, A), . se non giocata.\n";
+
+// Writes messages of the model to stderr.
+class TAvvisiTesto final : public IAvvisi {
+ public:
+  explicit TAvvisiTesto(std::ostream& err) : err_(err) {}
+  void Mostra(TipoAvviso, std::string_view testo) override { err_ << testo << '\n'; }
+
+ private:
+  std::ostream& err_;
+};
+
+struct TContestoComando {
+  std::span<const std::string> arg;  // arguments after the command name
+  std::ostream& out;
+  std::ostream& err;
+};
+
+int Errore(std::ostream& err, const std::string& testo) {
+  err << "calvendo-cli: " << testo << '\n';
+  return kErrore;
+}
+
+// PRONOSTICO LUNGHEZZA, with the forecast in one argument or in 15.
+bool LeggiPronosticoELunghezza(const TContestoComando& c, T_Colonna& pronostico, int& lunghezza,
+                               std::string& errore) {
+  if (c.arg.size() != 2 && c.arg.size() != 16) {
+    errore = "servono il pronostico (15 campi) e la lunghezza delle colonne";
+    return false;
+  }
+  const std::string& testoLunghezza = c.arg.back();
+  std::size_t usati = 0;
+  try {
+    lunghezza = std::stoi(testoLunghezza, &usati);
+  } catch (...) {
+    usati = 0;
+  }
+  if (usati != testoLunghezza.size() || lunghezza < 7 || lunghezza > 15) {
+    errore = "Lunghezza non valida: \"" + testoLunghezza + "\" (deve essere fra 7 e 15)";
+    return false;
+  }
+  std::optional<T_Colonna> p;
+  if (c.arg.size() == 2) {
+    p = LeggiPronostico(c.arg[0], errore);
+  } else {
+    p = LeggiPronostico(c.arg.subspan(0, 15), errore);
+  }
+  if (!p) return false;
+  pronostico = *p;
+  return true;
+}
+
+int Conta(const TContestoComando& c) {
+  T_Colonna pronostico;
+  int lunghezza = 0;
+  std::string errore;
+  if (!LeggiPronosticoELunghezza(c, pronostico, lunghezza, errore)) return Errore(c.err, errore);
+  c.out << ContaColonne(pronostico, lunghezza) << '\n';
+  return 0;
+}
+
+int Elenca(const TContestoComando& c) {
+  T_Colonna pronostico;
+  int lunghezza = 0;
+  std::string errore;
+  if (!LeggiPronosticoELunghezza(c, pronostico, lunghezza, errore)) return Errore(c.err, errore);
+  std::atomic<bool> annulla{false};
+  std::int64_t conteggio = 0;
+  EnumeraColonne(
+      pronostico, lunghezza, [&](const T_Colonna& col) { c.out << ScriviColonna(col) << '\n'; },
+      conteggio, annulla, false);
+  return 0;
+}
+
+// Loads a column file; a missing, unreadable or truncated file is an error.
+bool CaricaFileColonne(const std::string& nome, T_GestoreListaColonne& lista, std::string& errore) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(nome, ec)) {
+    errore = "File non trovato: " + nome;
+    return false;
+  }
+  TFileBinario f;
+  if (!f.Apri(nome, TFileBinario::Modo::Lettura)) {
+    errore = "Impossibile aprire il file: " + nome;
+    return false;
+  }
+  if (!lista.CaricaDaFile(f, false)) {
+    errore = f.ErroreLettura()
+                 ? "Errore di lettura sul file " + nome
+                 : "File colonnare troncato: " + nome + " (lette " +
+                       std::to_string(lista.NumeroDiColonne) + " colonne intere)";
+    return false;
+  }
+  return true;
+}
+
+int Mostra(const TContestoComando& c) {
+  if (c.arg.size() != 1) return Errore(c.err, "serve il nome di un file colonnare");
+  TAvvisiTesto avvisi(c.err);
+  TAmbienteColonneFisso ambiente;
+  ambiente.Messaggi = &avvisi;
+  T_GestoreListaColonne lista(ambiente);
+  std::string errore;
+  const bool ok = CaricaFileColonne(c.arg[0], lista, errore);
+  for (T_ListaColonne p = lista.First; p != nullptr; p = p->Next) {
+    c.out << ScriviColonna(p->Col) << '\n';
+  }
+  return ok ? 0 : Errore(c.err, errore);
+}
+
+int Accorpa(const TContestoComando& c) {
+  if (c.arg.size() != 3 || c.arg[1] != "-o") {
+    return Errore(c.err, "uso: merge ENTRATA.Bcl -o USCITA.Bcl");
+  }
+  TAvvisiTesto avvisi(c.err);
+  TAmbienteColonneFisso ambiente;
+  ambiente.Messaggi = &avvisi;
+  ambiente.Accorpamento = true;
+  T_GestoreListaColonne lista(ambiente);
+  std::string errore;
+  if (!CaricaFileColonne(c.arg[0], lista, errore)) return Errore(c.err, errore);
+  const auto prima = lista.NumeroDiColonne;
+  double indice = 0;
+  lista.Accorpa(indice);
+  if (!lista.SalvaSuFile(c.arg[2], &errore)) {
+    return Errore(c.err, "Errore Durante la Scrittura del File Colonnare: " + errore);
+  }
+  c.out << "Colonne prima: " << prima << '\n'
+        << "Colonne dopo: " << lista.NumeroDiColonne << '\n'
+        << "Indice di accorpamento: " << std::fixed << std::setprecision(2) << indice << '\n';
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// bench: fixed workloads, one line each with a signature that must not change
+// between builds and the throughput of this machine.
+
+struct TRisultatoBench {
+  std::int64_t firma;  // columns produced or kept
+  std::int64_t colonne;  // columns handled, for the throughput
+};
+
+T_Colonna PronosticoGrande() {
+  // 12 triples and 3 exact-score matches with 4 outcomes each.
+  std::string e;
+  return *LeggiPronostico("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 "
+                          "0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1",
+                          e);
+}
+
+T_Colonna PronosticoMedio() {
+  // 104 976 columns at length 15 (3^8 x 4 x 2 x 2).
+  std::string e;
+  return *LeggiPronostico("1X2 1X2 1X2 1X2 1 X 1X2 1X2 1X2 1X2 2 1 0-0+1-1+2-1+A 1-0+0-1 2-2+A",
+                          e);
+}
+
+volatile std::uint64_t pozzo = 0;
+
+TRisultatoBench BenchEnumera() {
+  std::atomic<bool> annulla{false};
+  std::int64_t conteggio = 0;
+  std::int64_t n = 0;
+  std::uint64_t somma = 0;
+  EnumeraColonne(
+      PronosticoGrande(), 15,
+      [&](const T_Colonna& c) {
+        ++n;
+        somma += c.Risultati[3];
+      },
+      conteggio, annulla, false);
+  // The sum keeps the columns' content in use, so the work cannot be skipped.
+  pozzo = somma;
+  return {n, n};
+}
+
+TRisultatoBench BenchSviluppoInLista() {
+  TAmbienteColonneFisso ambiente;
+  T_GestoreListaColonne lista(ambiente);
+  std::atomic<bool> annulla{false};
+  std::int64_t conteggio = 0;
+  std::int64_t n = 0;
+  EnumeraColonne(
+      PronosticoGrande(), 15,
+      [&](const T_Colonna& c) {
+        ++n;
+        if (n % 3 != 0) lista.AggiungiColonnaInizio(c);
+      },
+      conteggio, annulla, false);
+  return {lista.NumeroDiColonne, n};
+}
+
+TRisultatoBench BenchAccorpa() {
+  TAmbienteColonneFisso ambiente;
+  ambiente.Accorpamento = true;
+  T_GestoreListaColonne lista(ambiente);
+  std::atomic<bool> annulla{false};
+  std::int64_t conteggio = 0;
+  std::int64_t n = 0;
+  // Keep two columns of three, as a set of conditions would.
+  EnumeraColonne(
+      PronosticoMedio(), 15,
+      [&](const T_Colonna& c) {
+        if (++n % 3 != 0) lista.AggiungiColonnaInizio(c);
+      },
+      conteggio, annulla, false);
+  const auto prima = lista.NumeroDiColonne;
+  double indice = 0;
+  lista.Accorpa(indice);
+  return {lista.NumeroDiColonne, prima};
+}
+
+int Bench(const TContestoComando& c) {
+  const std::vector<std::pair<const char*, std::function<TRisultatoBench()>>> carichi = {
+      {"enumera-15-triple", BenchEnumera},
+      {"sviluppa-in-lista", BenchSviluppoInLista},
+      {"accorpa-70k", BenchAccorpa},
+  };
+  for (const auto& [nome, lavoro] : carichi) {
+    const auto inizio = std::chrono::steady_clock::now();
+    const TRisultatoBench r = lavoro();
+    const double secondi =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    c.out << std::left << std::setw(20) << nome << " firma " << std::setw(10) << r.firma
+          << std::right << std::fixed << std::setprecision(1) << std::setw(10)
+          << static_cast<double>(r.colonne) / secondi / 1e6 << " Mcol/s  " << std::setprecision(3)
+          << secondi << " s\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err) {
+  if (argomenti.empty()) {
+    err << kUso;
+    return kErrore;
+  }
+  static const std::map<std::string, int (*)(const TContestoComando&)> comandi = {
+      {"count", Conta}, {"list", Elenca}, {"merge", Accorpa}, {"show", Mostra}, {"bench", Bench}};
+  const auto it = comandi.find(argomenti[0]);
+  if (it == comandi.end()) {
+    if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {
+      out << kUso;
+      return 0;
+    }
+    err << "calvendo-cli: comando sconosciuto: " << argomenti[0] << '\n' << kUso;
+    return kErrore;
+  }
+  const TContestoComando c{std::span<const std::string>(argomenti).subspan(1), out, err};
+  return it->second(c);
+}
+
+}  // namespace calvendo::cli

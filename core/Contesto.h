@@ -1,0 +1,62 @@
+// The program-wide objects, in one place.
+//
+// Exactly one context exists while the desktop program runs. It is created
+// after the folders, before any window, and holds what every part of the
+// program reaches: the folders, the configuration, the development settings
+// of the current system, the shared flags and the print font. The objects of
+// the condition engine, the archive and the current system join it, in their
+// creation order, as they are built.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "core/AmbienteColonne.h"
+#include "core/Cartelle.h"
+#include "core/Configurazione.h"
+#include "core/Elaborazione.h"
+#include "core/Versione.h"
+
+namespace calvendo {
+
+// The font the printing code and the configuration's defaults copy.
+struct TFontStampa {
+  std::string Nome = "Courier New";
+  int Punti = 10;
+  bool Grassetto = false;
+  bool Corsivo = false;
+};
+
+class TContestoProgramma final : public IAmbienteColonne {
+ public:
+  explicit TContestoProgramma(TCartelle cartelle);
+  ~TContestoProgramma() override;
+  TContestoProgramma(const TContestoProgramma&) = delete;
+  TContestoProgramma& operator=(const TContestoProgramma&) = delete;
+
+  const int Versione = kNumeroVersione;
+  const TCartelle Cartelle;
+  TFontStampa FontStampa;
+  TConfigurazione Configurazione;
+  // Development settings of the current system.
+  T_Elaborazione Elaborazione;
+
+  // The ticket editor controls draw themselves only while this is true; it
+  // becomes true once start-up has created the windows.
+  bool DisegnoAbilitato = false;
+  // The stop flag shared with the column enumerator.
+  std::atomic<bool> StopEnumerazione{false};
+
+  // Set by the interface layer.
+  IAvvisi* GestoreAvvisi = nullptr;
+  IProgresso* FinestraAccorpamento = nullptr;
+
+  // IAmbienteColonne: the live values of the running program.
+  int LunghezzaColonna() const override { return Elaborazione.LunghezzaColonna; }
+  double CostoColonna() const override { return Configurazione.CostoColonna; }
+  bool AccorpamentoAut() const override { return Configurazione.AccorpamentoAut; }
+  IProgresso* ProgressoAccorpamento() const override { return FinestraAccorpamento; }
+  IAvvisi* Avvisi() const override { return GestoreAvvisi; }
+};
+
+}  // namespace calvendo

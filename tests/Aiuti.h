@@ -1,0 +1,37 @@
+// Small fixtures shared by the tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/Notazione.h"
+#include "core/Colonna.h"
+#include "core/Enumerazione.h"
+
+namespace calvendo::test {
+
+// A forecast or column in the command-line notation; fails the test on a typo.
+T_Colonna P(const std::string& testo);
+
+// Every column EnumeraColonne lists, in order.
+std::vector<T_Colonna> Elenco(const T_Colonna& pronostico, int lunghezza);
+
+// A fresh empty folder under the system's temporary folder, removed at the end.
+class TCartellaTemporanea {
+ public:
+  TCartellaTemporanea();
+  ~TCartellaTemporanea();
+  const std::filesystem::path& Percorso() const { return percorso_; }
+  std::filesystem::path operator/(const std::string& nome) const { return percorso_ / nome; }
+
+ private:
+  std::filesystem::path percorso_;
+};
+
+// A random forecast: every match played with probability, random marks.
+T_Colonna PronosticoCasuale(std::mt19937& rng, double probGiocata, int maxRisultati);
+
+}  // namespace calvendo::test

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/Comandi.h"
+#include "cli/Notazione.h"
+#include "core/ListaColonne.h"
+#include "tests/Aiuti.h"
+
+using namespace calvendo;
+using calvendo::test::P;
+using calvendo::test::TCartellaTemporanea;
+
+namespace {
+
+struct Esito {
+  int stato;
+  std::string out, err;
+};
+
+Esito Esegui(std::vector<std::string> arg) {
+  std::ostringstream out, err;
+  const int stato = cli::Esegui(arg, out, err);
+  return {stato, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(Cli, NotationRoundTrip) {
+  const std::string testo = "1X 2 X2 1 . 1X2 1 X . 2 1X 12 0-0+A 1-2 .";
+  EXPECT_EQ(cli::ScriviColonna(P(testo)), testo);
+  // Lower case and order of signs do not matter on input.
+  EXPECT_EQ(cli::ScriviColonna(P("x1 2 2x 1 . 2x1 1 x . 2 1x 21 a+0-0 1-2 .")), testo);
+}
+
+TEST(Cli, CountAndList) {
+  auto e = Esegui({"count", "1X 2 2 1 . . 1 1 1 . . . 0-0 . .", "7"});
+  EXPECT_EQ(e.stato, 0);
+  EXPECT_EQ(e.out, "7\n");
+  e = Esegui({"count", "1X", "2", "2", ".", ".", ".", "1", "1", "1", ".", ".", ".", "0-0+1-1",
+              ".", ".", "7"});
+  EXPECT_EQ(e.stato, 0);
+  EXPECT_EQ(e.out, "4\n");
+  e = Esegui({"list", "1X 2 2 . . . 1 1 1 . . . 0-0 . .", "7"});
+  EXPECT_EQ(e.stato, 0);
+  EXPECT_EQ(e.out,
+            "1 2 2 . . . 1 1 1 . . . 0-0 . .\n"
+            "X 2 2 . . . 1 1 1 . . . 0-0 . .\n");
+}
+
+TEST(Cli, BadInputIsOneItalianLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> casi = {
+      {"count", "1 X 2", "7"},                                   // too few fields
+      {"count", "1 X 3 . . . 1 1 1 . . . 0-0 . .", "7"},         // unknown sign
+      {"count", "1 X 2 . . . 1 1 1 . . . 4-4 . .", "7"},         // unknown score
+      {"count", "1 X 2 . . . 1 1 1 . . . 0-0 . .", "16"},        // length out of range
+      {"count", "1 X 2 . . . 1 1 1 . . . 0-0 . .", "sette"},     // not a number
+      {"list", "1 1X1 2 . . . 1 1 1 . . . 0-0 . .", "7"},        // a sign twice
+      {"show", "/non/esiste.Bcl"},                               // missing file
+      {"merge", "/non/esiste.Bcl", "-o", "/tmp/x.Bcl"},
+      {"merge", "a.Bcl"},
+      {"sconosciuto"},
+  };
+  for (const auto& arg : casi) {
+    const Esito e = Esegui(arg);
+    EXPECT_EQ(e.stato, 2) << arg[0] << " " << (arg.size() > 1 ? arg[1] : "");
+    EXPECT_TRUE(e.out.empty());
+    EXPECT_FALSE(e.err.empty());
+    if (arg[0] != "sconosciuto") {
+      EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+    }
+  }
+}
+
+TEST(Cli, MergeAndShow) {
+  TCartellaTemporanea dir;
+  TAmbienteColonneFisso amb;
+  amb.Lunghezza = 8;
+  T_GestoreListaColonne l(amb);
+  l.Sviluppa(P("1X 2 2 1 . . 1 1 1 . . . 0-0+A . ."), true);  // 4 columns of 8
+  ASSERT_EQ(l.NumeroDiColonne, 4);
+  ASSERT_TRUE(l.SalvaSuFile(dir / "in.Bcl"));
+
+  auto e = Esegui({"merge", (dir / "in.Bcl").string(), "-o", (dir / "out.Bcl").string()});
+  EXPECT_EQ(e.stato, 0) << e.err;
+  EXPECT_NE(e.out.find("Colonne prima: 4"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("Colonne dopo: 1"), std::string::npos) << e.out;
+  e = Esegui({"show", (dir / "out.Bcl").string()});
+  EXPECT_EQ(e.stato, 0);
+  EXPECT_EQ(e.out, "1X 2 2 1 . . 1 1 1 . . . 0-0+A . .\n");
+
+  // A truncated file shows its whole records, then fails.
+  {
+    std::ofstream f(dir / "tronco.Bcl", std::ios::binary | std::ios::app);
+    std::ifstream in(dir / "out.Bcl", std::ios::binary);
+    f << in.rdbuf() << "abc";
+  }
+  e = Esegui({"show", (dir / "tronco.Bcl").string()});
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_EQ(e.out, "1X 2 2 1 . . 1 1 1 . . . 0-0+A . .\n");
+  EXPECT_NE(e.err.find("troncato"), std::string::npos);
+}
