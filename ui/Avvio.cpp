@@ -1,0 +1,90 @@
+#include "ui/Avvio.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include "ui/Messaggi.h"
+
+namespace calvendo::ui {
+
+namespace {
+
+std::filesystem::path Percorso(const QString& s) { return std::filesystem::path(s.toStdString()); }
+
+}  // namespace
+
+TBasiCartelle BasiCartelleDesktop() {
+  TBasiCartelle b;
+  b.Programma = Percorso(QCoreApplication::applicationDirPath());
+  b.Configurazione =
+      Percorso(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  b.Documenti = Percorso(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  QString dati = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (dati.isEmpty()) {
+    // Asked again in a second way: the standard place under the home folder.
+    dati = QDir::home().filePath(QStringLiteral(".local/share"));
+  }
+  b.DatiLocali = Percorso(dati);
+  return b;
+}
+
+TAvvioProgramma::TAvvioProgramma(QObject* parent) : QObject(parent) {}
+
+TAvvioProgramma::~TAvvioProgramma() {
+  // The windows go before the program-wide objects they use.
+  principale_.reset();
+  intro_.reset();
+  contesto_.reset();
+}
+
+bool TAvvioProgramma::Inizializza(const TBasiCartelle& basi, IAvvisi& avvisi) {
+  // Money and numbers in the Italian way, two decimals for currency.
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+  const TCartelle cartelle = CostruisciCartelle(basi);
+  QDir::setCurrent(QString::fromStdString(cartelle.Programma.string()));
+  std::string errore;
+  if (!CreaCartelleAvvio(cartelle, errore)) {
+    avvisi.Mostra(TipoAvviso::Errore, errore);
+    return false;
+  }
+  // Program-wide objects: configuration with its defaults, development
+  // settings, flags and print font.
+  contesto_ = std::make_unique<TContestoProgramma>(cartelle);
+  return true;
+}
+
+void TAvvioProgramma::Avvia(const QStringList& argomenti, int ritardoMs) {
+  // Exactly one argument: a system file to load when the main window shows.
+  fileSistema_ = argomenti.size() == 1 ? argomenti.front() : QString();
+  intro_ = std::make_unique<TFormIntro>(
+      QString::fromStdString(contesto_->Cartelle.Immagini().string()), ritardoMs);
+  connect(intro_.get(), &TFormIntro::Tempo, this, &TAvvioProgramma::CreaForm);
+  connect(intro_.get(), &TFormIntro::Chiusa, this, [this] {
+    if (principale_) principale_->close();
+    if (!principale_) QCoreApplication::quit();
+  });
+  intro_->show();
+}
+
+void TAvvioProgramma::CreaForm() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    principale_ = std::make_unique<TFormPrinc>(*contesto_, fileSistema_);
+  } catch (const std::exception&) {
+    QApplication::restoreOverrideCursor();
+    MessaggioProgramma(nullptr, TipoMessaggio::Errore,
+                       QStringLiteral("Errore durante l'avvio del programma"));
+    QCoreApplication::exit(1);
+    return;
+  }
+  contesto_->DisegnoAbilitato = true;
+  principale_->show();
+  intro_->hide();
+  QApplication::restoreOverrideCursor();
+  emit Pronto();
+}
+
+}  // namespace calvendo::ui

@@ -1,0 +1,34 @@
+// The program's message box: modal, centred, with the captions and button
+// texts of the program ("Attenzione", "&Si", "Annulla", ...).
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include "core/Progresso.h"
+
+namespace calvendo::ui {
+
+enum class TipoMessaggio { Attenzione, Errore, Informazione, Conferma };
+
+// Shows the box and returns the button pressed. Questions use Yes|No or
+// Yes|No|Cancel; plain notices use one text and "OK".
+QMessageBox::StandardButton MessaggioProgramma(QWidget* parent, TipoMessaggio tipo,
+                                               const QString& testo,
+                                               QMessageBox::StandardButtons pulsanti =
+                                                   QMessageBox::Ok);
+
+// The caption of a message box of that kind.
+QString TitoloMessaggio(TipoMessaggio tipo);
+
+// Model messages shown as message boxes.
+class TAvvisiFinestra final : public IAvvisi {
+ public:
+  explicit TAvvisiFinestra(QWidget* parent = nullptr) : parent_(parent) {}
+  void Mostra(TipoAvviso tipo, std::string_view testo) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace calvendo::ui
