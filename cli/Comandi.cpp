@@ -111,16 +111,10 @@ bool CaricaFileColonne(const std::string& nome, T_GestoreListaColonne& lista, st
     errore = "File non trovato: " + nome;
     return false;
   }
-  TFileBinario f;
-  if (!f.Apri(nome, TFileBinario::Modo::Lettura)) {
-    errore = "Impossibile aprire il file: " + nome;
-    return false;
-  }
-  if (!lista.CaricaDaFile(f, false)) {
-    errore = f.ErroreLettura()
-                 ? "Errore di lettura sul file " + nome
-                 : "File colonnare troncato: " + nome + " (lette " +
-                       std::to_string(lista.NumeroDiColonne) + " colonne intere)";
+  std::string motivo;
+  if (!lista.CaricaDaPercorso(nome, &motivo)) {
+    errore = "Impossibile leggere il file colonnare: " + motivo + " (lette " +
+             std::to_string(lista.NumeroDiColonne) + " colonne intere)";
     return false;
   }
   return true;

@@ -119,12 +119,7 @@ void T_GestoreListaColonne::Copia(T_ListaColonne sourceFirst) {
     if (p == sourceFirst) {
       T_GestoreListaColonne copia(*ambiente_);
       copia.Copia(sourceFirst);
-      Clear();
-      pool_.Scambia(copia.pool_);
-      First = copia.First;
-      Current = copia.Current;
-      NumeroDiColonne = copia.NumeroDiColonne;
-      copia.First = copia.Current = nullptr;
+      Rileva(copia);
       return;
     }
   }
@@ -132,36 +127,37 @@ void T_GestoreListaColonne::Copia(T_ListaColonne sourceFirst) {
   for (T_ListaColonne p = sourceFirst; p != nullptr; p = p->Next) AggiungiColonna(p->Col);
 }
 
-void T_GestoreListaColonne::Sviluppa(const T_Colonna& col, bool clearCol) {
+void T_GestoreListaColonne::SviluppaA(const T_Colonna& col, bool clearCol, int lunghezza) {
   CostoCalcolato = 0;
   if (clearCol) Clear();
   // These developments cannot be stopped: nothing sets this flag.
   std::atomic<bool> annulla{false};
   std::int64_t conteggio = 0;
   EnumeraColonne(
-      col, ambiente_->LunghezzaColonna(), [this](const T_Colonna& c) { AggiungiColonna(c); },
-      conteggio, annulla, false);
+      col, lunghezza, [this](const T_Colonna& c) { AggiungiColonna(c); }, conteggio, annulla,
+      false);
+}
+
+void T_GestoreListaColonne::Sviluppa(const T_Colonna& col, bool clearCol) {
+  SviluppaA(col, clearCol, ambiente_->LunghezzaColonna());
 }
 
 void T_GestoreListaColonne::SviluppaInSettine(const T_Colonna& col, bool clearCol) {
-  CostoCalcolato = 0;
-  if (clearCol) Clear();
-  std::atomic<bool> annulla{false};
-  std::int64_t conteggio = 0;
-  EnumeraColonne(
-      col, 7, [this](const T_Colonna& c) { AggiungiColonna(c); }, conteggio, annulla, false);
+  SviluppaA(col, clearCol, 7);
 }
 
 void T_GestoreListaColonne::Espande() {
   T_GestoreListaColonne espansa(*ambiente_);
   for (T_ListaColonne p = First; p != nullptr; p = p->Next) espansa.Sviluppa(p->Col, false);
+  Rileva(espansa);
+}
+
+void T_GestoreListaColonne::Rileva(T_GestoreListaColonne& altra) {
   Clear();
-  pool_.Scambia(espansa.pool_);
-  First = espansa.First;
-  Current = espansa.Current;
-  NumeroDiColonne = espansa.NumeroDiColonne;
-  espansa.First = espansa.Current = nullptr;
-  espansa.NumeroDiColonne = 0;
+  pool_.Scambia(altra.pool_);
+  First = std::exchange(altra.First, nullptr);
+  Current = std::exchange(altra.Current, nullptr);
+  NumeroDiColonne = std::exchange(altra.NumeroDiColonne, 0);
 }
 
 double T_GestoreListaColonne::SommaSettine() const {
@@ -172,41 +168,40 @@ double T_GestoreListaColonne::SommaSettine() const {
   return settine;
 }
 
+bool T_GestoreListaColonne::PrezzataAccorpata() const {
+  // Longer columns are played merged, so they are priced on the merged list.
+  return ambiente_->LunghezzaColonna() != 7 && ambiente_->AccorpamentoAut();
+}
+
+double T_GestoreListaColonne::SettineAccorpate() const {
+  T_GestoreListaColonne temporanea(*ambiente_);
+  temporanea.Copia(First);
+  double indice = 0;
+  temporanea.Accorpa(indice);
+  return temporanea.SommaSettine();
+}
+
 double T_GestoreListaColonne::CalcolaCosto() {
   if (First == nullptr) return 0;
   if (CostoCalcolato != 0) return CostoCalcolato;
-  if (ambiente_->LunghezzaColonna() != 7 && ambiente_->AccorpamentoAut()) {
-    // Longer columns are played merged, so their price is the price of the
-    // merged list.
-    T_GestoreListaColonne temporanea(*ambiente_);
-    temporanea.Copia(First);
-    double indice = 0;
-    temporanea.Accorpa(indice);
-    CostoCalcolato = temporanea.SommaSettine() * ambiente_->CostoColonna();
+  if (PrezzataAccorpata()) {
+    CostoCalcolato = SettineAccorpate() * ambiente_->CostoColonna();
     return CostoCalcolato;
   }
   return SommaSettine() * ambiente_->CostoColonna();
 }
 
 std::int64_t T_GestoreListaColonne::ColonneSingole() {
-  const double costo = CalcolaCosto();
   const double prezzo = ambiente_->CostoColonna();
   if (prezzo == 0) {
     // Free settine: count them instead of dividing by zero.
     if (First == nullptr) return 0;
-    if (ambiente_->LunghezzaColonna() != 7 && ambiente_->AccorpamentoAut()) {
-      T_GestoreListaColonne temporanea(*ambiente_);
-      temporanea.Copia(First);
-      double indice = 0;
-      temporanea.Accorpa(indice);
-      return static_cast<std::int64_t>(temporanea.SommaSettine());
-    }
-    return static_cast<std::int64_t>(SommaSettine());
+    return static_cast<std::int64_t>(PrezzataAccorpata() ? SettineAccorpate() : SommaSettine());
   }
   // The cost is a whole number of settine times the price; rounding the
   // quotient (rather than cutting it) keeps a product such as 3 x 0.1 from
   // reading as 2.999... settine.
-  return std::llround(costo / prezzo);
+  return std::llround(CalcolaCosto() / prezzo);
 }
 
 bool T_GestoreListaColonne::DistanzaMinima(const T_Colonna& col, int dist) const {
@@ -258,6 +253,46 @@ bool T_GestoreListaColonne::CaricaDaFile(TFileBinario& f, bool sviluppo) {
     Avviso(TipoAvviso::Errore, "Memoria Esaurita.");
     return false;
   }
+}
+
+bool T_GestoreListaColonne::CaricaDaPercorso(const std::filesystem::path& nome,
+                                             std::string* errore) {
+  Clear();
+  TFileBinario f;
+  if (!f.Apri(nome, TFileBinario::Modo::Lettura)) {
+    if (errore != nullptr) *errore = "impossibile aprire " + nome.string();
+    return false;
+  }
+  if (!CaricaDaFile(f, false)) {
+    if (errore != nullptr) {
+      *errore = f.ErroreLettura() ? "errore di lettura su " + nome.string()
+                                  : "file colonnare troncato: " + nome.string();
+    }
+    return false;
+  }
+  return true;
+}
+
+bool T_GestoreListaColonne::ImpostaDaPercorso(const std::filesystem::path& nome,
+                                              std::string* errore) {
+  CostoCalcolato = 0;
+  Clear();
+  TFileBinario f;
+  if (!f.Apri(nome, TFileBinario::Modo::Lettura)) {
+    if (errore != nullptr) *errore = "impossibile aprire " + nome.string();
+    return false;
+  }
+  // An empty file is an empty list; the merge has nothing to do.
+  if (f.Dimensione() > 0) CaricaDaFile(f, false);
+  double indice = 0;
+  Accorpa(indice);
+  return true;
+}
+
+void T_GestoreListaColonne::ImpostaDaMemoria(T_ListaColonne sourceFirst) {
+  Copia(sourceFirst);
+  double indice = 0;
+  Accorpa(indice);
 }
 
 // ---------------------------------------------------------------------------

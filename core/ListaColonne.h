@@ -99,14 +99,30 @@ class T_GestoreListaColonne {
   // false.
   bool CaricaDaFile(TFileBinario& f, bool sviluppo);
 
+  // The model halves of the loaders that first ask the user for a file:
+  // CaricaDaPercorso clears the list and loads the file as it is (false, with
+  // the reason, when it cannot be opened or read whole); ImpostaDaPercorso
+  // loads it and merges it, ImpostaDaMemoria copies a chain and merges it,
+  // before the caller shows its window.
+  bool CaricaDaPercorso(const std::filesystem::path& nome, std::string* errore = nullptr);
+  bool ImpostaDaPercorso(const std::filesystem::path& nome, std::string* errore = nullptr);
+  void ImpostaDaMemoria(T_ListaColonne sourceFirst);
+
   IAmbienteColonne& Ambiente() const { return *ambiente_; }
   // Bytes held by the nodes of the list (for the memory benchmarks).
   std::size_t MemoriaOccupata() const { return pool_.MemoriaOccupata(); }
 
  private:
   void Avviso(TipoAvviso tipo, const char* testo) const;
+  void SviluppaA(const T_Colonna& col, bool clearCol, int lunghezza);
+  // Clears this list and takes over the nodes of the other, which is left empty.
+  void Rileva(T_GestoreListaColonne& altra);
   // Sum of the settine of the list's own columns.
   double SommaSettine() const;
+  // True when the list is priced on its merged copy; SettineAccorpate sums
+  // the settine of that copy.
+  bool PrezzataAccorpata() const;
+  double SettineAccorpate() const;
   // One pass of the merge; false in interrotto means the user stopped it.
   bool PassoAccorpamento(int passo, IProgresso* progresso, bool& interrotto);
 

@@ -24,6 +24,12 @@ std::vector<T_Colonna> Elenco(const T_Colonna& pronostico, int lunghezza) {
   return v;
 }
 
+std::vector<T_Colonna> Colonne(const T_GestoreListaColonne& l) {
+  std::vector<T_Colonna> v;
+  for (T_ListaColonne p = l.First; p != nullptr; p = p->Next) v.push_back(p->Col);
+  return v;
+}
+
 TCartellaTemporanea::TCartellaTemporanea() {
   static std::atomic<int> n{0};
   percorso_ = std::filesystem::temp_directory_path() /

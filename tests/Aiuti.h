@@ -10,6 +10,7 @@
 #include "cli/Notazione.h"
 #include "core/Colonna.h"
 #include "core/Enumerazione.h"
+#include "core/ListaColonne.h"
 
 namespace calvendo::test {
 
@@ -18,6 +19,9 @@ T_Colonna P(const std::string& testo);
 
 // Every column EnumeraColonne lists, in order.
 std::vector<T_Colonna> Elenco(const T_Colonna& pronostico, int lunghezza);
+
+// The columns of a list, in order.
+std::vector<T_Colonna> Colonne(const T_GestoreListaColonne& l);
 
 // A fresh empty folder under the system's temporary folder, removed at the end.
 class TCartellaTemporanea {

@@ -9,16 +9,11 @@
 
 using namespace calvendo;
 using calvendo::test::Elenco;
+using calvendo::test::Colonne;
 using calvendo::test::P;
 using calvendo::test::TCartellaTemporanea;
 
 namespace {
-
-std::vector<T_Colonna> Colonne(const T_GestoreListaColonne& l) {
-  std::vector<T_Colonna> v;
-  for (T_ListaColonne p = l.First; p != nullptr; p = p->Next) v.push_back(p->Col);
-  return v;
-}
 
 std::string LeggiTutto(const std::filesystem::path& f) {
   std::ifstream in(f, std::ios::binary);
@@ -143,4 +138,33 @@ TEST(FileColonne, AFailedSaveKeepsThePreviousFile) {
   // A folder that does not exist: false and a reason, never a crash.
   EXPECT_FALSE(l.SalvaSuFile(dir / "manca" / "x.Bcl", &errore));
   EXPECT_NE(errore.find("manca"), std::string::npos);
+}
+
+TEST(FileColonne, LoadersThatMergeAfterLoading) {
+  TCartellaTemporanea dir;
+  TAmbienteColonneFisso amb;
+  T_GestoreListaColonne l(amb);
+  const T_Colonna f = P("1X2 2 2 . . . 1 1 1 . . . 0-0 . .");
+  l.Sviluppa(f, true);
+  ASSERT_TRUE(l.SalvaSuFile(dir / "tre.Bcl"));
+  std::string errore;
+  ASSERT_TRUE(l.CaricaDaPercorso(dir / "tre.Bcl", &errore)) << errore;
+  EXPECT_EQ(l.NumeroDiColonne, 3);  // as it is
+  ASSERT_TRUE(l.ImpostaDaPercorso(dir / "tre.Bcl", &errore)) << errore;
+  EXPECT_EQ(Colonne(l), std::vector<T_Colonna>{f});  // merged
+  EXPECT_TRUE(l.Accorpato);
+
+  T_GestoreListaColonne copia(amb);
+  T_GestoreListaColonne sorgente(amb);
+  sorgente.Sviluppa(f, true);
+  copia.ImpostaDaMemoria(sorgente.First);
+  EXPECT_EQ(Colonne(copia), std::vector<T_Colonna>{f});
+  EXPECT_EQ(sorgente.NumeroDiColonne, 3);  // the source is untouched
+
+  ScriviByte(dir / "vuoto.Bcl", "");
+  EXPECT_TRUE(l.ImpostaDaPercorso(dir / "vuoto.Bcl"));
+  EXPECT_EQ(l.NumeroDiColonne, 0);
+  EXPECT_FALSE(l.CaricaDaPercorso(dir / "manca.Bcl", &errore));
+  EXPECT_FALSE(l.ImpostaDaPercorso(dir / "manca.Bcl", &errore));
+  EXPECT_NE(errore.find("manca.Bcl"), std::string::npos);
 }

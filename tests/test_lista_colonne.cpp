@@ -7,15 +7,10 @@
 
 using namespace calvendo;
 using calvendo::test::Elenco;
+using calvendo::test::Colonne;
 using calvendo::test::P;
 
 namespace {
-
-std::vector<T_Colonna> Colonne(const T_GestoreListaColonne& l) {
-  std::vector<T_Colonna> v;
-  for (T_ListaColonne p = l.First; p != nullptr; p = p->Next) v.push_back(p->Col);
-  return v;
-}
 
 // Checks the list's own bookkeeping against its chain.
 void ControllaInvarianti(const T_GestoreListaColonne& l) {
