@@ -162,23 +162,23 @@ int Accorpa(const TContestoComando& c) {
 // between builds and the throughput of this machine.
 
 struct TRisultatoBench {
-  std::int64_t firma;  // columns produced or kept
+  std::int64_t firma;    // columns produced or kept
   std::int64_t colonne;  // columns handled, for the throughput
 };
 
 T_Colonna PronosticoGrande() {
   // 12 triples and 3 exact-score matches with 4 outcomes each.
   std::string e;
-  return *LeggiPronostico("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 "
-                          "0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1",
-                          e);
+  return *LeggiPronostico(
+      "1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 "
+      "0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1",
+      e);
 }
 
 T_Colonna PronosticoMedio() {
   // 104 976 columns at length 15 (3^8 x 4 x 2 x 2).
   std::string e;
-  return *LeggiPronostico("1X2 1X2 1X2 1X2 1 X 1X2 1X2 1X2 1X2 2 1 0-0+1-1+2-1+A 1-0+0-1 2-2+A",
-                          e);
+  return *LeggiPronostico("1X2 1X2 1X2 1X2 1 X 1X2 1X2 1X2 1X2 2 1 0-0+1-1+2-1+A 1-0+0-1 2-2+A", e);
 }
 
 volatile std::uint64_t pozzo = 0;

@@ -14,6 +14,8 @@ IAmbienteColonne& AmbienteColonne() {
   return registrato != nullptr ? *registrato : AmbientePredefinito();
 }
 
-void RegistraAmbienteColonne(IAmbienteColonne* ambiente) { registrato = ambiente; }
+void RegistraAmbienteColonne(IAmbienteColonne* ambiente) {
+  registrato = ambiente;
+}
 
 }  // namespace calvendo

@@ -24,9 +24,8 @@ TCartelle CostruisciCartelle(const TBasiCartelle& basi) {
 
 bool CreaCartelleAvvio(const TCartelle& c, std::string& errore) {
   const std::vector<const std::filesystem::path*> ordine = {
-      &c.DatiCondivisi, &c.DBClienti,       &c.AgendaGiocate, &c.Configurazione,
-      &c.Documenti,     &c.ArchivioGiocate, &c.Schedine,      &c.Ridotti,
-      &c.Colonne,       &c.Sistemi};
+      &c.DatiCondivisi,   &c.DBClienti, &c.AgendaGiocate, &c.Configurazione, &c.Documenti,
+      &c.ArchivioGiocate, &c.Schedine,  &c.Ridotti,       &c.Colonne,        &c.Sistemi};
   for (const auto* cartella : ordine) {
     std::error_code ec;
     std::filesystem::create_directories(*cartella, ec);

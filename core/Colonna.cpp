@@ -51,9 +51,13 @@ int NumeroRisultati(const T_Colonna& c) {
   return n;
 }
 
-bool ColonnaVuota(const T_Colonna& c) { return c == T_Colonna{}; }
+bool ColonnaVuota(const T_Colonna& c) {
+  return c == T_Colonna{};
+}
 
-bool ColonneUguali(const T_Colonna& a, const T_Colonna& b) { return a == b; }
+bool ColonneUguali(const T_Colonna& a, const T_Colonna& b) {
+  return a == b;
+}
 
 int DistanzaColonne(const T_Colonna& a, const T_Colonna& b) {
   int d = 0;

@@ -78,13 +78,17 @@ constexpr bool PosizioneConPartita(int pos) {
   return (pos >= 1 && pos <= 6) || (pos >= 11 && pos <= 16) || (pos >= 21 && pos <= 23);
 }
 
-constexpr int ContaBit16(std::uint16_t w) { return std::popcount(w); }
+constexpr int ContaBit16(std::uint16_t w) {
+  return std::popcount(w);
+}
 // 1..16: index of the lowest set bit among bits 0-15; 0 when none is set.
 constexpr int IndicePrimoBit(int valore) {
   const auto w = static_cast<std::uint16_t>(valore);
   return w == 0 ? 0 : std::countr_zero(w) + 1;
 }
-constexpr int MascheraDiIndice(int indice) { return 1 << (indice - 1); }
+constexpr int MascheraDiIndice(int indice) {
+  return 1 << (indice - 1);
+}
 
 // Number of played matches of a section (1, 2 or 3); any other section gives 0.
 int PartiteSezione(const T_Colonna& c, int sezione);

@@ -6,8 +6,8 @@ namespace calvendo {
 
 class TConfigurazione {
  public:
-  double CostoColonna = 1.0;     // price of one settina, in euro
-  bool AccorpamentoAut = true;   // "Accorpamento automatico"
+  double CostoColonna = 1.0;    // price of one settina, in euro
+  bool AccorpamentoAut = true;  // "Accorpamento automatico"
 };
 
 }  // namespace calvendo

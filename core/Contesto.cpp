@@ -10,6 +10,8 @@ TContestoProgramma::TContestoProgramma(TCartelle cartelle) : Cartelle(std::move(
   RegistraAmbienteColonne(this);
 }
 
-TContestoProgramma::~TContestoProgramma() { RegistraAmbienteColonne(nullptr); }
+TContestoProgramma::~TContestoProgramma() {
+  RegistraAmbienteColonne(nullptr);
+}
 
 }  // namespace calvendo

@@ -12,11 +12,11 @@ struct TAvanzate {
 };
 
 struct T_Elaborazione {
-  bool UsaRicalcolo = false;        // recalculate automatically after every edit
-  bool UsaCondizionamenti = true;   // judge columns with the conditions
-  bool UsaAutoriduzione = false;    // reduce the developed list automatically
+  bool UsaRicalcolo = false;       // recalculate automatically after every edit
+  bool UsaCondizionamenti = true;  // judge columns with the conditions
+  bool UsaAutoriduzione = false;   // reduce the developed list automatically
   bool SalvaAutomaticamente = false;
-  std::string FileDestinatario;     // destination column file (at most 255 characters)
+  std::string FileDestinatario;  // destination column file (at most 255 characters)
   std::int32_t PartiteDaIndovinare = 8;
   std::int32_t LunghezzaColonna = 7;  // "Partite in ogni colonna"
   TAvanzate Avanzate;

@@ -344,8 +344,7 @@ struct TVoce {
 
 }  // namespace
 
-bool T_GestoreListaColonne::PassoAccorpamento(int passo, IProgresso* progresso,
-                                              bool& interrotto) {
+bool T_GestoreListaColonne::PassoAccorpamento(int passo, IProgresso* progresso, bool& interrotto) {
   constexpr std::uint32_t kNessuno = UINT32_MAX;
   interrotto = false;
 

@@ -10,8 +10,8 @@
 #include "tests/Aiuti.h"
 
 using namespace calvendo;
-using calvendo::test::Elenco;
 using calvendo::test::Colonne;
+using calvendo::test::Elenco;
 using calvendo::test::P;
 
 namespace {
@@ -93,7 +93,7 @@ TEST(Accorpa, SingleDifferencesMergeWithinOnePass) {
   double indice = 0;
   l.Accorpa(indice);
   EXPECT_EQ(Colonne(l), (std::vector<T_Colonna>{P("1X2 X 2 . . . 1 1 1 . . . 0-0 . ."),
-                                                  P("1 1 1 . . . 2 2 2 . . . A . .")}));
+                                                P("1 1 1 . . . 2 2 2 . . . A . .")}));
   EXPECT_DOUBLE_EQ(indice, 2.0);
   EXPECT_TRUE(l.Accorpato);
   EXPECT_EQ(l.Current, l.First->Next);
@@ -184,11 +184,13 @@ TEST(Accorpa, MatchesTheWalkOnArbitraryColumns) {
     double indice = 0;
     l.Accorpa(indice);
     EXPECT_EQ(Colonne(l), AccorpaIngenuo(v)) << "caso " << caso;
-    EXPECT_EQ(l.Current, [&] {
-      T_ListaColonne u = l.First;
-      while (u && u->Next) u = u->Next;
-      return u;
-    }()) << "caso " << caso;
+    EXPECT_EQ(l.Current,
+              [&] {
+                T_ListaColonne u = l.First;
+                while (u && u->Next) u = u->Next;
+                return u;
+              }())
+        << "caso " << caso;
   }
 }
 

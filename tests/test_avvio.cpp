@@ -21,8 +21,8 @@ TEST(Avvio, VersionText) {
 
 TEST(Avvio, FoldersAreBuiltOnTheDesktopPlaces) {
   TCartellaTemporanea dir;
-  const TCartelle c = CostruisciCartelle(
-      {dir / "prog", dir / "config", dir / "Documenti", dir / "dati"});
+  const TCartelle c =
+      CostruisciCartelle({dir / "prog", dir / "config", dir / "Documenti", dir / "dati"});
   EXPECT_EQ(c.Configurazione, dir / "config" / "Quorvane" / "Quorvane Calvendo");
   EXPECT_EQ(c.Sistemi, dir / "Documenti" / "Quorvane" / "Quorvane Calvendo" / "Sistemi");
   EXPECT_EQ(c.Quadri, dir / "Documenti" / "Quorvane" / "Quorvane Calvendo" / "QUADRI");
@@ -31,9 +31,9 @@ TEST(Avvio, FoldersAreBuiltOnTheDesktopPlaces) {
 
   std::string errore;
   ASSERT_TRUE(CreaCartelleAvvio(c, errore)) << errore;
-  for (const auto* p : {&c.Configurazione, &c.Documenti, &c.Sistemi, &c.Colonne, &c.Schedine,
-                        &c.Ridotti, &c.ArchivioGiocate, &c.DatiCondivisi, &c.DBClienti,
-                        &c.AgendaGiocate}) {
+  for (const auto* p :
+       {&c.Configurazione, &c.Documenti, &c.Sistemi, &c.Colonne, &c.Schedine, &c.Ridotti,
+        &c.ArchivioGiocate, &c.DatiCondivisi, &c.DBClienti, &c.AgendaGiocate}) {
     EXPECT_TRUE(std::filesystem::is_directory(*p)) << *p;
   }
   EXPECT_FALSE(std::filesystem::exists(c.Quadri));  // made by its condition when needed
@@ -43,8 +43,8 @@ TEST(Avvio, FoldersAreBuiltOnTheDesktopPlaces) {
 
 TEST(Avvio, AFolderThatCannotBeCreatedIsReportedByName) {
   TCartellaTemporanea dir;
-  const TCartelle c = CostruisciCartelle(
-      {dir / "prog", dir / "config", dir / "Documenti", dir / "dati"});
+  const TCartelle c =
+      CostruisciCartelle({dir / "prog", dir / "config", dir / "Documenti", dir / "dati"});
   // A file where the documents folder should be.
   std::filesystem::create_directories(c.Documenti.parent_path());
   std::ofstream(c.Documenti) << "non sono una cartella";

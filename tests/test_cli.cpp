@@ -38,8 +38,8 @@ TEST(Cli, CountAndList) {
   auto e = Esegui({"count", "1X 2 2 1 . . 1 1 1 . . . 0-0 . .", "7"});
   EXPECT_EQ(e.stato, 0);
   EXPECT_EQ(e.out, "7\n");
-  e = Esegui({"count", "1X", "2", "2", ".", ".", ".", "1", "1", "1", ".", ".", ".", "0-0+1-1",
-              ".", ".", "7"});
+  e = Esegui({"count", "1X", "2", "2", ".", ".", ".", "1", "1", "1", ".", ".", ".", "0-0+1-1", ".",
+              ".", "7"});
   EXPECT_EQ(e.stato, 0);
   EXPECT_EQ(e.out, "4\n");
   e = Esegui({"list", "1X 2 2 . . . 1 1 1 . . . 0-0 . .", "7"});
@@ -51,13 +51,13 @@ TEST(Cli, CountAndList) {
 
 TEST(Cli, BadInputIsOneItalianLineAndStatusTwo) {
   const std::vector<std::vector<std::string>> casi = {
-      {"count", "1 X 2", "7"},                                   // too few fields
-      {"count", "1 X 3 . . . 1 1 1 . . . 0-0 . .", "7"},         // unknown sign
-      {"count", "1 X 2 . . . 1 1 1 . . . 4-4 . .", "7"},         // unknown score
-      {"count", "1 X 2 . . . 1 1 1 . . . 0-0 . .", "16"},        // length out of range
-      {"count", "1 X 2 . . . 1 1 1 . . . 0-0 . .", "sette"},     // not a number
-      {"list", "1 1X1 2 . . . 1 1 1 . . . 0-0 . .", "7"},        // a sign twice
-      {"show", "/non/esiste.Bcl"},                               // missing file
+      {"count", "1 X 2", "7"},                                // too few fields
+      {"count", "1 X 3 . . . 1 1 1 . . . 0-0 . .", "7"},      // unknown sign
+      {"count", "1 X 2 . . . 1 1 1 . . . 4-4 . .", "7"},      // unknown score
+      {"count", "1 X 2 . . . 1 1 1 . . . 0-0 . .", "16"},     // length out of range
+      {"count", "1 X 2 . . . 1 1 1 . . . 0-0 . .", "sette"},  // not a number
+      {"list", "1 1X1 2 . . . 1 1 1 . . . 0-0 . .", "7"},     // a sign twice
+      {"show", "/non/esiste.Bcl"},                            // missing file
       {"merge", "/non/esiste.Bcl", "-o", "/tmp/x.Bcl"},
       {"merge", "a.Bcl"},
       {"sconosciuto"},

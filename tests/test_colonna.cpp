@@ -94,7 +94,7 @@ TEST(Colonna, SignTexts) {
     const char* testo;
     int valore;
   };
-  const Caso casi[] = {{"1", 1}, {"X", 2}, {"x", 2}, {"2", 4}, {"*", 0}, {"", 0},
+  const Caso casi[] = {{"1", 1},     {"X", 2},  {"x", 2},  {"2", 4},  {"*", 0}, {"", 0},
                        {" 1X2 ", 7}, {"X2", 6}, {"1X", 3}, {"12", 5}, {"A", 0}};
   for (const auto& c : casi) EXPECT_EQ(StrToSegno(c.testo), c.valore) << c.testo;
   EXPECT_EQ(SegnoToStr(0), "");
@@ -134,10 +134,10 @@ TEST(Colonna, EveryOutcomeHasItsPlaceOnTheSlip) {
     const char* nome;
     int segno, riga;
   };
-  const Caso casi[] = {{"1-0", 0, 0}, {"2-0", 0, 1}, {"2-1", 0, 2}, {"3-0", 0, 3}, {"3-1", 0, 4},
-                       {"3-2", 0, 5}, {"0-0", 1, 0}, {"1-1", 1, 1}, {"2-2", 1, 2}, {"A", 1, 5},
-                       {"0-1", 2, 0}, {"0-2", 2, 1}, {"1-2", 2, 2}, {"0-3", 2, 3}, {"1-3", 2, 4},
-                       {"2-3", 2, 5}};
+  const Caso casi[] = {{"1-0", 0, 0}, {"2-0", 0, 1}, {"2-1", 0, 2}, {"3-0", 0, 3},
+                       {"3-1", 0, 4}, {"3-2", 0, 5}, {"0-0", 1, 0}, {"1-1", 1, 1},
+                       {"2-2", 1, 2}, {"A", 1, 5},   {"0-1", 2, 0}, {"0-2", 2, 1},
+                       {"1-2", 2, 2}, {"0-3", 2, 3}, {"1-3", 2, 4}, {"2-3", 2, 5}};
   for (const auto& c : casi) {
     int segno = -9, riga = -9;
     PosizioneRisultato(static_cast<unsigned>(StrToRisultato(c.nome)), segno, riga);

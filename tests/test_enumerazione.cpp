@@ -144,8 +144,9 @@ TEST(Enumerazione, EdgeCasesOfTheGame) {
 }
 
 TEST(Enumerazione, TheBigForecastHasThirtyFourMillionColumnsAtLengthFifteen) {
-  const T_Colonna f = P(
-      "1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1");
+  const T_Colonna f =
+      P("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 0-0+1-1+2-1+A 1-0+0-1+2-2+A "
+        "0-0+1-0+0-1+1-1");
   EXPECT_EQ(ContaColonne(f, 15), 531441LL * 64);
   // Length 7: C(6,3) x 3^3 per sign section, 3 exact-score matches of 4 outcomes.
   EXPECT_EQ(ContaColonne(f, 7), 540LL * 540 * 12);
@@ -201,9 +202,9 @@ TEST(Enumerazione, CancellationIsCheckedOncePerSectionOneCombination) {
 TEST(Enumerazione, PositionsWithoutAMatchAreIgnored) {
   T_Colonna f = P("1 X 2 . . . 2 X 1 . . . A . .");
   T_Colonna sporco = f;
-  sporco.Segni[8] = 7;       // no match lives at position 8
-  sporco.Risultati[9] = 3;   // nor at position 29
-  sporco.Segni[2] |= 0x10;   // a bit that is not a sign
+  sporco.Segni[8] = 7;      // no match lives at position 8
+  sporco.Risultati[9] = 3;  // nor at position 29
+  sporco.Segni[2] |= 0x10;  // a bit that is not a sign
   EXPECT_EQ(Elenco(sporco, 7), std::vector<T_Colonna>{f});
   EXPECT_EQ(ContaColonne(sporco, 7), 1);
 }

@@ -8,8 +8,8 @@
 #include "tests/Aiuti.h"
 
 using namespace calvendo;
-using calvendo::test::Elenco;
 using calvendo::test::Colonne;
+using calvendo::test::Elenco;
 using calvendo::test::P;
 using calvendo::test::TCartellaTemporanea;
 

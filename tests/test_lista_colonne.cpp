@@ -6,8 +6,8 @@
 #include "tests/Aiuti.h"
 
 using namespace calvendo;
-using calvendo::test::Elenco;
 using calvendo::test::Colonne;
+using calvendo::test::Elenco;
 using calvendo::test::P;
 
 namespace {
@@ -60,10 +60,18 @@ TEST(ListaColonne, ChangesResetTheCachedCost) {
   for (auto aggiungi : {0, 1, 2, 3}) {
     l.CostoCalcolato = 9;
     switch (aggiungi) {
-      case 0: l.AggiungiColonna(c); break;
-      case 1: l.AggiungiColonnaInizio(c); break;
-      case 2: l.Sviluppa(c, false); break;
-      case 3: l.SviluppaInSettine(c, true); break;
+      case 0:
+        l.AggiungiColonna(c);
+        break;
+      case 1:
+        l.AggiungiColonnaInizio(c);
+        break;
+      case 2:
+        l.Sviluppa(c, false);
+        break;
+      case 3:
+        l.SviluppaInSettine(c, true);
+        break;
     }
     EXPECT_EQ(l.CostoCalcolato, 0) << aggiungi;
   }

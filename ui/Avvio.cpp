@@ -12,7 +12,9 @@ namespace calvendo::ui {
 
 namespace {
 
-std::filesystem::path Percorso(const QString& s) { return std::filesystem::path(s.toStdString()); }
+std::filesystem::path Percorso(const QString& s) {
+  return std::filesystem::path(s.toStdString());
+}
 
 }  // namespace
 

@@ -13,10 +13,9 @@ enum class TipoMessaggio { Attenzione, Errore, Informazione, Conferma };
 
 // Shows the box and returns the button pressed. Questions use Yes|No or
 // Yes|No|Cancel; plain notices use one text and "OK".
-QMessageBox::StandardButton MessaggioProgramma(QWidget* parent, TipoMessaggio tipo,
-                                               const QString& testo,
-                                               QMessageBox::StandardButtons pulsanti =
-                                                   QMessageBox::Ok);
+QMessageBox::StandardButton MessaggioProgramma(
+    QWidget* parent, TipoMessaggio tipo, const QString& testo,
+    QMessageBox::StandardButtons pulsanti = QMessageBox::Ok);
 
 // The caption of a message box of that kind.
 QString TitoloMessaggio(TipoMessaggio tipo);
