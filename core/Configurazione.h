@@ -1,11 +1,15 @@
-// The program's configuration. Only the settings the column lists use are here
-// so far; the configuration file and the rest of its fields come with it.
+// The program's configuration. Only the settings used so far are here; the
+// configuration file and the rest of its fields come with it.
 #pragma once
+
+#include "archive/InfoSistema.h"
 
 namespace calvendo {
 
 class TConfigurazione {
  public:
+  // Statistics settings and the contest window of every statistic.
+  T_InfoSistema InfoStatistiche;
   double CostoColonna = 1.0;    // price of one settina, in euro
   bool AccorpamentoAut = true;  // "Accorpamento automatico"
 };

@@ -4,7 +4,8 @@
 
 namespace calvendo {
 
-TContestoProgramma::TContestoProgramma(TCartelle cartelle) : Cartelle(std::move(cartelle)) {
+TContestoProgramma::TContestoProgramma(TCartelle cartelle)
+    : Cartelle(std::move(cartelle)), Archivio(CartellaConcorsi(Cartelle.DatiCondivisi)) {
   Elaborazione.FileDestinatario = (Cartelle.Colonne / "Destinazione.Bcl").string();
   // From now on the column lists of the program see these settings.
   RegistraAmbienteColonne(this);

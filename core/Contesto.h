@@ -11,6 +11,7 @@
 #include <atomic>
 #include <string>
 
+#include "archive/ArchivioColonne.h"
 #include "core/AmbienteColonne.h"
 #include "core/Cartelle.h"
 #include "core/Configurazione.h"
@@ -38,6 +39,8 @@ class TContestoProgramma final : public IAmbienteColonne {
   const TCartelle Cartelle;
   TFontStampa FontStampa;
   TConfigurazione Configurazione;
+  // The archive of past contests (empty until loaded).
+  T_ArchivioColonne Archivio;
   // Development settings of the current system.
   T_Elaborazione Elaborazione;
 
