@@ -46,11 +46,15 @@ void T_ArchivioColonne::Rimuovi(int indice) {
 }
 
 bool T_ArchivioColonne::Carica(const std::filesystem::path& cartella) {
+  return CaricaFile(File(cartella));
+}
+
+bool T_ArchivioColonne::CaricaFile(const std::filesystem::path& file) {
   lista_.clear();
   bool ok = false;
   bool fileVuoto = false;
   TFileBinario f;
-  if (f.Apri(File(cartella), TFileBinario::Modo::Lettura)) {
+  if (f.Apri(file, TFileBinario::Modo::Lettura)) {
     fileVuoto = f.Dimensione() == 0;
     ok = true;
     T_Concorso c;

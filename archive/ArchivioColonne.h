@@ -43,6 +43,8 @@ class T_ArchivioColonne {
   // file, the archive holds one new contest. True when the file was read to
   // its end.
   bool Carica(const std::filesystem::path& cartella = {});
+  // The same from an archive file named in full.
+  bool CaricaFile(const std::filesystem::path& file);
   // Stores every contest in order, through a temporary file that replaces the
   // old one only when all was written; false (and the reason) on failure.
   // The contest folder is created when it does not exist.

@@ -11,7 +11,10 @@
 #include <ostream>
 #include <span>
 
+#include "archive/ArchivioColonne.h"
+#include "archive/FreqRitSegni.h"
 #include "cli/Notazione.h"
+#include "core/Data.h"
 #include "core/Enumerazione.h"
 #include "core/ListaColonne.h"
 
@@ -27,6 +30,9 @@ const char* const kUso =
     "  list PRONOSTICO LUNGHEZZA       colonne del pronostico, una per riga\n"
     "  merge ENTRATA.Bcl -o USCITA.Bcl accorpa le colonne di un file colonnare\n"
     "  show FILE.Bcl                   colonne di un file colonnare\n"
+    "  show ARCHIVIO                   concorsi di un archivio dei concorsi\n"
+    "  archive-stats ARCHIVIO [--from ANNO/N --to ANNO/N]\n"
+    "                                  frequenze e ritardi per casella\n"
     "  bench                           carichi di lavoro fissi con firma e velocita'\n"
     "PRONOSTICO: 15 campi separati da spazi (un unico argomento fra virgolette,\n"
     "oppure 15 argomenti): 1, X, 2 e loro combinazioni per le partite 1-12,\n"
@@ -120,8 +126,45 @@ bool CaricaFileColonne(const std::string& nome, T_GestoreListaColonne& lista, st
   return true;
 }
 
+bool FileColonnare(const std::string& nome) {
+  std::string ext = std::filesystem::path(nome).extension().string();
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == ".bcl";
+}
+
+// Loads an archive file; unlike the program's start, a missing or broken file
+// is an error here.
+bool CaricaArchivio(const std::string& nome, T_ArchivioColonne& archivio, std::string& errore) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(nome, ec)) {
+    errore = "File non trovato: " + nome;
+    return false;
+  }
+  if (!archivio.CaricaFile(nome)) {
+    errore = "Archivio illeggibile o troncato: " + nome + " (letti " +
+             std::to_string(archivio.NumeroDiConcorsi()) + " concorsi interi)";
+    return false;
+  }
+  return true;
+}
+
+int MostraArchivio(const TContestoComando& c) {
+  T_ArchivioColonne archivio;
+  std::string errore;
+  const bool ok = CaricaArchivio(c.arg[0], archivio, errore);
+  for (int i = 0; ok && i < archivio.NumeroDiConcorsi(); ++i) {
+    const T_Concorso& k = archivio.Concorso(i);
+    c.out << k.Anno() << '/' << std::setw(2) << std::setfill('0') << static_cast<int>(k.Numero)
+          << std::setfill(' ') << "  " << TestoData(k.Data) << "  " << ScriviColonna(k.Colonna)
+          << '\n';
+  }
+  return ok ? 0 : Errore(c.err, errore);
+}
+
 int Mostra(const TContestoComando& c) {
-  if (c.arg.size() != 1) return Errore(c.err, "serve il nome di un file colonnare");
+  if (c.arg.size() != 1)
+    return Errore(c.err, "serve il nome di un file colonnare o di un archivio");
+  if (!FileColonnare(c.arg[0])) return MostraArchivio(c);
   TAvvisiTesto avvisi(c.err);
   TAmbienteColonneFisso ambiente;
   ambiente.Messaggi = &avvisi;
@@ -132,6 +175,79 @@ int Mostra(const TContestoComando& c) {
     c.out << ScriviColonna(p->Col) << '\n';
   }
   return ok ? 0 : Errore(c.err, errore);
+}
+
+// "YEAR/N" of a contest.
+bool LeggiAnnoNumero(const std::string& testo, int& anno, int& numero) {
+  const auto barra = testo.find('/');
+  if (barra == std::string::npos) return false;
+  try {
+    std::size_t u1 = 0, u2 = 0;
+    const std::string a = testo.substr(0, barra), n = testo.substr(barra + 1);
+    anno = std::stoi(a, &u1);
+    numero = std::stoi(n, &u2);
+    return u1 == a.size() && u2 == n.size() && numero >= 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+void RigaStatistica(std::ostream& out, const std::string& etichetta, const TBloccoValore& v,
+                    int utili) {
+  out << std::left << std::setw(8) << etichetta << std::right << std::setw(7) << v.Frequenza
+      << std::setw(10) << v.RitardoAttuale << std::setw(10) << v.RitardoMassimo << std::fixed
+      << std::setprecision(2) << std::setw(9) << ICCasella(v, utili) << std::setw(9)
+      << v.FrequenzaAnnuale << std::setw(9) << v.ConsAttuale << std::setw(9) << v.ConsMassima
+      << '\n';
+}
+
+int StatisticheArchivio(const TContestoComando& c) {
+  if (c.arg.empty()) return Errore(c.err, "serve il nome di un archivio dei concorsi");
+  T_ArchivioColonne archivio;
+  std::string errore;
+  if (!CaricaArchivio(c.arg[0], archivio, errore)) return Errore(c.err, errore);
+  T_RicercaConcorso classe;
+  if (archivio.NumeroDiConcorsi() > 0) {
+    const T_Concorso& primo = archivio.Concorso(0);
+    const T_Concorso& ultimo = archivio.Concorso(archivio.NumeroDiConcorsi() - 1);
+    classe.Anno = {primo.Anno(), ultimo.Anno()};
+    classe.Numero = {primo.Numero, ultimo.Numero};
+  }
+  for (std::size_t i = 1; i < c.arg.size(); i += 2) {
+    int anno = 0, numero = 0;
+    if (i + 1 >= c.arg.size() || (c.arg[i] != "--from" && c.arg[i] != "--to") ||
+        !LeggiAnnoNumero(c.arg[i + 1], anno, numero)) {
+      return Errore(c.err, "uso: archive-stats ARCHIVIO [--from ANNO/N --to ANNO/N]");
+    }
+    if (c.arg[i] == "--from") {
+      classe.Anno.Min = anno;
+      classe.Numero.Min = numero;
+    } else {
+      classe.Anno.Max = anno;
+      classe.Numero.Max = numero;
+    }
+  }
+  T_FreqRitSegni tabella;
+  const int utili = CalcolaFreqRitSegni(archivio, classe, tabella);
+  c.out << "Concorsi esaminati: " << utili << " (dal " << classe.Numero.Min << '/'
+        << classe.Anno.Min << " al " << classe.Numero.Max << '/' << classe.Anno.Max << ")\n";
+  const char* const intestazione =
+      "          Freq. Rit. Att. Rit. Max       IC  Freq. A. Cs. Att.  Cs. Max\n";
+  for (int partita = 1; partita <= 12; ++partita) {
+    c.out << "\nPartita " << partita << '\n' << intestazione;
+    const T_FreqRitCasella& casella = tabella[PosizioneDiPartita(partita)];
+    for (unsigned segno : {kSegno1, kSegnoX, kSegno2}) {
+      RigaStatistica(c.out, SegnoToStr(segno), casella.Valori[segno], utili);
+    }
+  }
+  for (int partita = 13; partita <= 15; ++partita) {
+    c.out << "\nPartita " << partita << '\n' << intestazione;
+    const T_FreqRitCasella& casella = tabella[PosizioneDiPartita(partita)];
+    for (int codice = 1; codice <= kNumeroRisultati; ++codice) {
+      RigaStatistica(c.out, std::string(NomiRisultati[codice]), casella.Valori[codice], utili);
+    }
+  }
+  return 0;
 }
 
 int Accorpa(const TContestoComando& c) {
@@ -263,7 +379,8 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
     return kErrore;
   }
   static const std::map<std::string, int (*)(const TContestoComando&)> comandi = {
-      {"count", Conta}, {"list", Elenca}, {"merge", Accorpa}, {"show", Mostra}, {"bench", Bench}};
+      {"count", Conta}, {"list", Elenca}, {"merge", Accorpa},
+      {"show", Mostra}, {"bench", Bench}, {"archive-stats", StatisticheArchivio}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "archive/ArchivioColonne.h"
 #include "cli/Comandi.h"
 #include "cli/Notazione.h"
+#include "core/Data.h"
 #include "core/ListaColonne.h"
 #include "tests/Aiuti.h"
 
@@ -100,4 +102,52 @@ TEST(Cli, MergeAndShow) {
   EXPECT_EQ(e.stato, 2);
   EXPECT_EQ(e.out, "1X 2 2 1 . . 1 1 1 . . . 0-0+A . .\n");
   EXPECT_NE(e.err.find("troncato"), std::string::npos);
+}
+
+TEST(Cli, ArchiveShowAndStatistics) {
+  TCartellaTemporanea dir;
+  T_ArchivioColonne a(dir.Percorso());
+  a.CancellaLista();
+  const char* colonne[] = {"1 X 2 1 X 2 1 X 2 1 X 2 0-0 3-2 A", "1 1 1 1 1 1 1 1 1 1 1 1 A A A",
+                           "X 1 1 1 1 1 1 1 1 1 1 1 A A A"};
+  for (int i = 0; i < 3; ++i) {
+    T_Concorso c;
+    c.Data = DataDaGiorno(2019 + i / 2, 3, 3 + i);
+    c.Numero = static_cast<std::uint8_t>(i % 2 + 1);
+    c.Colonna = P(colonne[i]);
+    a.Inserisci(c);
+  }
+  ASSERT_TRUE(a.Salva());
+  const std::string file = (dir / kNomeFileArchivio).string();
+
+  auto e = Esegui({"show", file});
+  EXPECT_EQ(e.stato, 0) << e.err;
+  EXPECT_EQ(e.out,
+            "2019/01  03/03/2019  1 X 2 1 X 2 1 X 2 1 X 2 0-0 3-2 A\n"
+            "2019/02  04/03/2019  1 1 1 1 1 1 1 1 1 1 1 1 A A A\n"
+            "2020/01  05/03/2020  X 1 1 1 1 1 1 1 1 1 1 1 A A A\n");
+
+  // The last two contests: "1" on match 1 once, then "X".
+  e = Esegui({"archive-stats", file, "--from", "2019/2", "--to", "2020/1"});
+  EXPECT_EQ(e.stato, 0) << e.err;
+  EXPECT_NE(e.out.find("Concorsi esaminati: 2"), std::string::npos) << e.out;
+  const auto partita1 = e.out.find("Partita 1\n");
+  ASSERT_NE(partita1, std::string::npos);
+  const auto riga1 = e.out.find("\n1 ", partita1);
+  // Freq 1, delay 1, max 0, IC 1/2 x 1, yearly 0, runs 0 and 1.
+  EXPECT_EQ(e.out.substr(riga1 + 1, e.out.find('\n', riga1 + 1) - riga1 - 1),
+            "1             1         1         0     0.50        0        0        1");
+
+  for (const auto& arg :
+       std::vector<std::vector<std::string>>{{"archive-stats", file, "--from", "2019"},
+                                             {"archive-stats", file, "--da", "2019/1"},
+                                             {"archive-stats", (dir / "manca.dat").string()}}) {
+    e = Esegui(arg);
+    EXPECT_EQ(e.stato, 2);
+    EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+  }
+  // A truncated archive is an error, not a silent default.
+  std::filesystem::resize_file(file, 2631 + 10);
+  e = Esegui({"show", file});
+  EXPECT_EQ(e.stato, 2);
 }
