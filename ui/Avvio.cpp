@@ -58,7 +58,22 @@ bool TAvvioProgramma::Inizializza(const TBasiCartelle& basi, IAvvisi& avvisi) {
   return true;
 }
 
+void TAvvioProgramma::CaricaArchivio() {
+  // A missing or unreadable file leaves one empty contest: no message. Only a
+  // failure that escapes the load is reported, and the program goes on.
+  try {
+    contesto_->Archivio.Carica();
+  } catch (const std::exception&) {
+    contesto_->Archivio.CancellaLista();
+    MessaggioProgramma(nullptr, TipoMessaggio::Errore,
+                       QStringLiteral("Impossibile Caricare l'Archivio."));
+  }
+  // Without a configuration file the statistics look at the whole archive.
+  contesto_->Configurazione.InfoStatistiche.AggiornaClasseDiConcorsi(contesto_->Archivio);
+}
+
 void TAvvioProgramma::Avvia(const QStringList& argomenti, int ritardoMs) {
+  CaricaArchivio();
   // Exactly one argument: a system file to load when the main window shows.
   fileSistema_ = argomenti.size() == 1 ? argomenti.front() : QString();
   intro_ = std::make_unique<TFormIntro>(

@@ -42,6 +42,7 @@ class TAvvioProgramma : public QObject {
 
  private:
   void CreaForm();
+  void CaricaArchivio();
 
   std::unique_ptr<TContestoProgramma> contesto_;
   std::unique_ptr<TFormIntro> intro_;

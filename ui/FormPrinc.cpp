@@ -7,6 +7,8 @@
 
 #include "core/Contesto.h"
 #include "core/Versione.h"
+#include "ui/FormAnalisiStorica.h"
+#include "ui/FormImpostazioniRicerca.h"
 
 namespace calvendo::ui {
 
@@ -27,6 +29,29 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   QAction* uscita = sistema->addAction(QStringLiteral("&Uscita"));
   uscita->setObjectName(QStringLiteral("Uscita"));
   connect(uscita, &QAction::triggered, this, &QWidget::close);
+
+  // The archive's statistics windows, until the main window gets its full menus.
+  QMenu* archivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
+  QAction* impostazioni = archivio->addAction(QStringLiteral("Impostazioni di &Ricerca..."));
+  impostazioni->setObjectName(QStringLiteral("ImpostazioniRicerca"));
+  connect(impostazioni, &QAction::triggered, this, [this] {
+    TFormImpostazioniRicerca f(contesto_.Configurazione.InfoStatistiche, contesto_.Archivio, this);
+    f.exec();
+  });
+  QAction* storica = archivio->addAction(QStringLiteral("Analisi storica dei &Segni..."));
+  storica->setObjectName(QStringLiteral("AnalisiStorica"));
+  connect(storica, &QAction::triggered, this, [this] {
+    TFormAnalisiStorica f(contesto_.Archivio,
+                          contesto_.Configurazione.InfoStatistiche.ClasseDiConcorsi, this);
+    f.exec();
+  });
+  QAction* frequenza =
+      archivio->addAction(QStringLiteral("&Frequenza dei Segni e dei risultati nelle colonne..."));
+  frequenza->setObjectName(QStringLiteral("FrequenzaColonne"));
+  frequenza->setEnabled(false);
+  frequenza->setToolTip(QStringLiteral("Non ancora disponibile"));
+  archivio->setToolTipsVisible(true);
+
   statusBar()->showMessage(QStringLiteral(" Colonne Finali : "));
 }
 
