@@ -1,18 +1,13 @@
 #include "archive/Concorso.h"
 
 #include <cstring>
-#include <string>
 
 #include "core/Data.h"
 
 namespace calvendo {
 
 int CodiceRisultato(int golCasa, int golFuori) {
-  const std::string nome = std::to_string(golCasa) + "-" + std::to_string(golFuori);
-  for (int i = 1; i <= 15; ++i) {
-    if (NomiRisultati[i] == nome) return i;
-  }
-  return 16;
+  return IndiceRisultato(golCasa, golFuori);
 }
 
 T_Concorso::T_Concorso() : Data(Oggi()) {}

@@ -148,11 +148,13 @@ int StrToRisultato(std::string_view testo) {
 }
 
 int IndiceRisultato(int golCasa, int golOspiti) {
-  const std::string nome = std::to_string(golCasa) + "-" + std::to_string(golOspiti);
-  for (int i = 1; i <= kNumeroRisultati; ++i) {
-    if (NomiRisultati[i] == nome) return i;
+  // The names "0-0" ... "3-2" list the scores with 0..3 home goals and 0..3
+  // away goals, except 3-3; every other score is "A".
+  if (golCasa < 0 || golCasa > 3 || golOspiti < 0 || golOspiti > 3 ||
+      (golCasa == 3 && golOspiti == 3)) {
+    return kNumeroRisultati;
   }
-  return kNumeroRisultati;
+  return golCasa * 4 + golOspiti + 1;
 }
 
 void PosizioneRisultato(unsigned maschera, int& segno, int& riga) {
