@@ -1,11 +1,13 @@
+#include "conditions/CondizioniSegni.h"
 #include "conditions/Gestore.h"
 
 namespace calvendo {
 
 const TFabbricaCondizioni& FabbricaStandard() {
-  // Every condition class registers its code here as it is built.
+  // Every condition class of the program, by code.
   static const TFabbricaCondizioni fabbrica = [] {
     TFabbricaCondizioni f;
+    RegistraCondizioniSegni(f);
     return f;
   }();
   return fabbrica;

@@ -42,14 +42,25 @@ class IAmbienteCondizioni {
   virtual bool ValutazioneCompletaCnd() const = 0;
   // The development judges columns with the conditions.
   virtual bool UsaCondizionamenti() const = 0;
+  // The contest archive and the statistics window (null when there is none).
+  virtual const T_ArchivioColonne* Archivio() const { return nullptr; }
+  virtual const T_RicercaConcorso* ClasseDiConcorsi() const { return nullptr; }
+  // The columns of the system's last development (null when there is none).
+  virtual const T_GestoreListaColonne* ListaColonne() const { return nullptr; }
 };
 
 class TAmbienteCondizioniFisso final : public IAmbienteCondizioni {
  public:
   bool Completa = false;
   bool Usa = true;
+  const T_ArchivioColonne* ArchivioConcorsi = nullptr;
+  const T_RicercaConcorso* Classe = nullptr;
+  const T_GestoreListaColonne* Colonne = nullptr;
   bool ValutazioneCompletaCnd() const override { return Completa; }
   bool UsaCondizionamenti() const override { return Usa; }
+  const T_ArchivioColonne* Archivio() const override { return ArchivioConcorsi; }
+  const T_RicercaConcorso* ClasseDiConcorsi() const override { return Classe; }
+  const T_GestoreListaColonne* ListaColonne() const override { return Colonne; }
 };
 
 // The per-column state of one evaluation.
