@@ -19,6 +19,10 @@ T_CondizioneMisure::T_CondizioneMisure(T_GestoreCondizionamenti& gestore, std::u
                                        std::string nome)
     : T_Cond_Common(gestore, codice, std::move(nome)) {}
 
+const TSequenzaSegni& T_CondizioneMisure::Sequenza() const {
+  return LocCondizionamenti().Contesto().Sequenza();
+}
+
 T_Punteggio& T_CondizioneMisure::AggiungiSet(std::string nome, int minP, int nP, bool consecutivi,
                                              std::string etichetta, std::string nomeDebug) {
   TVoce v;
@@ -27,32 +31,25 @@ T_Punteggio& T_CondizioneMisure::AggiungiSet(std::string nome, int minP, int nP,
   v.Etichetta = std::move(etichetta);
   v.NomeDebug = std::move(nomeDebug);
   voci_.push_back(std::move(v));
+  set_[voci_.size() - 1] = voci_.back().Set.get();
+  ordine_[voci_.size() - 1] = voci_.size() - 1;
   return *voci_.back().Set;
 }
 
 bool T_CondizioneMisure::ColonnaValida() {
-  std::array<TMisura, kMaxSet> m{};
-  const std::span<TMisura> misure(m.data(), voci_.size());
-  Misura(false, misure);
+  TMisura m[kMaxSet];
+  const auto n = voci_.size();
+  Misura(false, std::span<TMisura>(m, n));
   T_GestoreCondizionamenti& g = LocCondizionamenti();
   if (g.PuntiTraUsato()) {
-    for (std::size_t i = 0; i < voci_.size(); ++i)
-      voci_[i].Set->AggiungePunteggioTra(m[i].Pt, m[i].Cs);
+    for (std::size_t i = 0; i < n; ++i) set_[i]->AggiungePunteggioTra(m[i].Pt, m[i].Cs);
   }
   if (g.GemelliTraUsato()) {
-    for (std::size_t i = 0; i < voci_.size(); ++i) {
-      voci_[i].Set->AggiungePunteggioGemello(m[i].Pt, m[i].Cs);
-    }
+    for (std::size_t i = 0; i < n; ++i) set_[i]->AggiungePunteggioGemello(m[i].Pt, m[i].Cs);
   }
-  if (ordine_.empty()) {
-    for (std::size_t i = 0; i < voci_.size(); ++i) {
-      if (!voci_[i].Set->VerificaPunteggio(m[i].Pt, m[i].Cs)) return false;
-    }
-  } else {
-    for (int i : ordine_) {
-      const auto k = static_cast<std::size_t>(i);
-      if (!voci_[k].Set->VerificaPunteggio(m[k].Pt, m[k].Cs)) return false;
-    }
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = ordine_[k];
+    if (!set_[i]->VerificaPunteggio(m[i].Pt, m[i].Cs)) return false;
   }
   return true;
 }

@@ -4,6 +4,8 @@
 // copies work the same way for all of them.
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "archive/FrequenzeRitardi.h"
 #include "conditions/CondCommon.h"
+#include "conditions/MisureSegni.h"
 #include "conditions/Punteggio.h"
 
 namespace calvendo {
@@ -57,10 +60,15 @@ class T_CondizioneMisure : public T_Cond_Common {
   static constexpr int kMaxSet = 12;
 
   T_CondizioneMisure(T_GestoreCondizionamenti& gestore, std::uint8_t codice, std::string nome);
+  // The played signs of the work column (shared by the conditions of a column).
+  const TSequenzaSegni& Sequenza() const;
   T_Punteggio& AggiungiSet(std::string nome, int minP, int nP, bool consecutivi,
                            std::string etichetta, std::string nomeDebug = {});
   // The order in which the sets judge (record order when not given).
-  void OrdineVerdetto(std::vector<int> ordine) { ordine_ = std::move(ordine); }
+  void OrdineVerdetto(std::initializer_list<int> ordine) {
+    std::size_t k = 0;
+    for (int i : ordine) ordine_[k++] = static_cast<std::size_t>(i);
+  }
   // The class's own fields of the record, after the sets.
   virtual bool SalvaCampi(TFileBinario&) const { return true; }
   virtual bool CaricaCampi(TFileBinario&) { return true; }
@@ -75,7 +83,9 @@ class T_CondizioneMisure : public T_Cond_Common {
   virtual void Alimenta(TStatistica modo);
 
   std::vector<TVoce> voci_;
-  std::vector<int> ordine_;
+  // The sets and the judging order, at hand for the per-column path.
+  std::array<T_Punteggio*, kMaxSet> set_{};
+  std::array<std::size_t, kMaxSet> ordine_{};
 };
 
 // Accepted for the statistics: the set is not in use, or both parts have a

@@ -23,7 +23,7 @@ T_NumeroDiSegni::T_NumeroDiSegni(T_GestoreCondizionamenti& g)
 
 void T_NumeroDiSegni::Misura(bool /*tutto*/, std::span<TMisura> m) const {
   T_QSegni pt, cs;
-  ContaSegni(ColonnaLavoro(), pt, cs);
+  ContaSegni(Sequenza(), ColonnaLavoro(), pt, cs);
   m[0] = {pt.Segni1, cs.Segni1};
   m[1] = {pt.SegniX, cs.SegniX};
   m[2] = {pt.Segni2, cs.Segni2};
@@ -45,7 +45,7 @@ void T_DistanzaSegni::Misura(bool tutto, std::span<TMisura> m) const {
   bool serve = tutto;
   for (int i = 0; i < 9 && !serve; ++i) serve = Set(i).Usato;
   if (!serve) return;
-  const T_RisDistanze d = DistanzeSegni(SequenzaGiocata(ColonnaLavoro()));
+  const T_RisDistanze d = DistanzeSegni(Sequenza());
   for (std::size_t k = 0; k < 3; ++k) {
     m[3 * k] = {d[k].Min, 0};
     m[3 * k + 1] = {d[k].Max, 0};
@@ -64,7 +64,7 @@ T_PariDispari::T_PariDispari(T_GestoreCondizionamenti& g)
 
 void T_PariDispari::Misura(bool tutto, std::span<TMisura> m) const {
   if (!tutto && !Set(0).Usato && !Set(1).Usato) return;
-  const TPariDispari r = PariDispari(SequenzaGiocata(ColonnaLavoro()));
+  const TPariDispari r = PariDispari(Sequenza());
   m[0] = {r.PPt, r.PCs};
   m[1] = {r.DPt, r.DCs};
 }
@@ -83,7 +83,7 @@ void T_Simmetrie::Misura(bool tutto, std::span<TMisura> m) const {
   const bool dirette = tutto || totali || Set(0).Usato;
   const bool inverse = tutto || totali || Set(1).Usato;
   if (!dirette && !inverse) return;
-  const TSimmetrie r = Simmetrie(SequenzaGiocata(ColonnaLavoro()), dirette, inverse);
+  const TSimmetrie r = Simmetrie(Sequenza(), dirette, inverse);
   m[0] = {r.Dirette, r.ConsDirette};
   m[1] = {r.Inverse, r.ConsInverse};
   m[2] = {r.Dirette + r.Inverse, 0};
@@ -104,7 +104,7 @@ void T_Interruzioni::Misura(bool tutto, std::span<TMisura> m) const {
   const bool globali = tutto || Set(0).Usato;
   const bool segni = tutto || Set(1).Usato || Set(2).Usato || Set(3).Usato;
   if (!globali && !segni) return;
-  const T_EsameInt r = Interruzioni(SequenzaGiocata(ColonnaLavoro()), globali, segni);
+  const T_EsameInt r = Interruzioni(Sequenza(), globali, segni);
   m[0] = {r.PtGlobali, r.CsGlobali};
   m[1] = {r.PtSegni1, 0};
   m[2] = {r.PtSegniX, 0};
@@ -127,19 +127,19 @@ T_SegniConsecutivi::T_SegniConsecutivi(T_GestoreCondizionamenti& g)
 
 void T_SegniConsecutivi::Misura(bool /*tutto*/, std::span<TMisura> m) const {
   const T_Colonna& col = ColonnaLavoro();
-  m[0] = {ContaSegno(col, Segno), 0};
-  m[1] = {ConsecutiviSegno(col, Segno), 0};
+  m[0] = {ContaSegno(Sequenza(), col, Segno), 0};
+  m[1] = {ConsecutiviSegno(Sequenza(), col, Segno), 0};
 }
 
 bool T_SegniConsecutivi::Applicabile(const T_Colonna& col) const {
   // Recovery does not apply to the count: only state 1 makes the element judge.
-  return Set(0).Pt.Stato(ContaSegno(col, Segno)) == kAccettato;
+  return Set(0).Pt.Stato(ContaSegno(Sequenza(), col, Segno)) == kAccettato;
 }
 
 bool T_SegniConsecutivi::ColonnaValida() {
   const T_Colonna& col = ColonnaLavoro();
   if (!Applicabile(col)) return true;
-  const int corsa = ConsecutiviSegno(col, Segno);
+  const int corsa = ConsecutiviSegno(Sequenza(), col, Segno);
   T_GestoreCondizionamenti& g = LocCondizionamenti();
   if (g.PuntiTraUsato()) Consecutivita().AggiungePunteggioTra(corsa, 0);
   if (g.GemelliTraUsato()) Consecutivita().AggiungePunteggioGemello(corsa, 0);
@@ -153,13 +153,14 @@ void T_SegniConsecutivi::DebugColonna() {
   const auto p = nomeCond.rfind("Segno");
   if (p != std::string::npos) nomeCond.erase(p, 8);
   const std::string nomePt = std::string("Segno ") + SegnoToStr(Segno);
-  Consecutivita().DebugPunteggio(ConsecutiviSegno(col, Segno), 0, &nomeCond, &nomePt, this);
+  Consecutivita().DebugPunteggio(ConsecutiviSegno(Sequenza(), col, Segno), 0, &nomeCond, &nomePt,
+                                 this);
 }
 
 void T_SegniConsecutivi::Alimenta(TStatistica modo) {
   if (!Applicabile(ColonnaLavoro())) return;
   // Only the run has trackers of its own.
-  const int corsa = ConsecutiviSegno(ColonnaLavoro(), Segno);
+  const int corsa = ConsecutiviSegno(Sequenza(), ColonnaLavoro(), Segno);
   TVoce& v = Voce(1);
   switch (modo) {
     case TStatistica::Singolo:
@@ -206,8 +207,9 @@ T_Sequela::T_Sequela(T_GestoreCondizionamenti& g) : T_CondizioneMisure(g, 35, "S
 }
 
 void T_Sequela::AnalizzaColonna(const T_Colonna& col, int& pres, int& cons) const {
-  MisuraSequela(SequenzaGiocata(col), Tipo, Lunghezza, PassoTrovata, PassoNonTrovata, Sequela, pres,
-                cons);
+  MisuraSequela(col == ColonnaLavoro() ? LocCondizionamenti().Contesto().SequenzaConByte()
+                                       : SequenzaGiocata(col),
+                Tipo, Lunghezza, PassoTrovata, PassoNonTrovata, Sequela, pres, cons);
 }
 
 void T_Sequela::Misura(bool tutto, std::span<TMisura> m) const {

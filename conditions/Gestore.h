@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "conditions/CondCommon.h"
 #include "conditions/Errore.h"
 #include "conditions/Link.h"
+#include "conditions/MisureSegni.h"
 #include "core/Colonna.h"
 #include "core/FileBinario.h"
 
@@ -66,9 +68,36 @@ class TAmbienteCondizioniFisso final : public IAmbienteCondizioni {
 // The per-column state of one evaluation.
 struct TContestoValutazione {
   T_Colonna ColonnaLavoro{};
+  // The played signs of the work column, worked out once per column for all
+  // the conditions that read them.
+  const TSequenzaSegni& Sequenza() {
+    if (!sequenzaValida_ || !StessiSegni()) {
+      ProfiloSegni(ColonnaLavoro, sequenza_);
+      segniSequenza_ = ColonnaLavoro.Segni;
+      sequenzaValida_ = true;
+    }
+    return sequenza_;
+  }
+  // The same with the played signs written out one by one.
+  const TSequenzaSegni& SequenzaConByte() {
+    Sequenza();
+    CompletaByte(sequenza_, ColonnaLavoro);
+    return sequenza_;
+  }
   std::array<std::int32_t, 31> ContatoriTra{};                        // TRA groups 1..30
   std::array<std::array<std::uint8_t, 100>, 31> GemelliTraCounter{};  // group 1..30 x value 0..99
   std::array<std::array<std::uint8_t, 100>, 31> AppGemelliTraCounter{};
+
+ private:
+  bool StessiSegni() const {
+    std::uint64_t a[3] = {}, b[3] = {};
+    std::memcpy(a, segniSequenza_.data(), 20);
+    std::memcpy(b, ColonnaLavoro.Segni.data(), 20);
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+  }
+  TSequenzaSegni sequenza_;
+  TVettore1<std::uint8_t, 20> segniSequenza_{};
+  bool sequenzaValida_ = false;
 };
 
 // Creates the condition of a code with the class's defaults.

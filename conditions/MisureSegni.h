@@ -12,11 +12,27 @@
 
 namespace calvendo {
 
+// The played sequence with what the measures derive from it, as bit masks
+// over its indices 0..n-1.
 struct TSequenzaSegni {
-  std::array<std::uint8_t, 20> b{};  // b[0..n-1]
+  std::array<std::uint8_t, 32> b{};  // b[0..n-1], zero after; valid when 'byte' is true
   int n = 0;
+  std::array<std::uint32_t, 3> s{};  // b[j] is exactly "1", "X", "2"
+  std::uint32_t cambi = 0;           // bit j (1..n-1): b[j] differs from b[j-1]
+  bool multipli = false;             // some byte holds several signs
+  bool byte = false;                 // b[] is filled in
 };
+// The whole profile, b[] included.
 TSequenzaSegni SequenzaGiocata(const T_Colonna& c);
+// The masks only (b[] too when some byte holds several signs): what most
+// measures need, without writing the sequence byte by byte.
+TSequenzaSegni ProfiloSegni(const T_Colonna& c);
+void ProfiloSegni(const T_Colonna& c, TSequenzaSegni& s);
+// Fills in b[] of a profile.
+void CompletaByte(TSequenzaSegni& s, const T_Colonna& c);
+
+// The length of the longest run of set bits among bits 0..29.
+int CorsaPiuLunga(std::uint32_t x);
 
 // Counts and longest runs of "1", "X", "2" over the 20 slots. A byte with one
 // sign extends that sign's run and breaks the other two; 0 and bytes with
@@ -27,6 +43,7 @@ struct T_QSegni {
   std::int16_t Segni2 = 0;
 };
 void ContaSegni(const T_Colonna& c, T_QSegni& pt, T_QSegni& cs);
+void ContaSegni(const TSequenzaSegni& s, const T_Colonna& c, T_QSegni& pt, T_QSegni& cs);
 
 // Smallest, largest and total distance between consecutive occurrences of
 // each sign in the played sequence (all 0 below two occurrences); index 0
@@ -64,6 +81,8 @@ T_EsameInt Interruzioni(const TSequenzaSegni& s, bool globali, bool segni);
 // played slots break it, empty slots are skipped).
 int ContaSegno(const T_Colonna& c, std::uint8_t segno);
 int ConsecutiviSegno(const T_Colonna& c, std::uint8_t segno);
+int ContaSegno(const TSequenzaSegni& s, const T_Colonna& c, std::uint8_t segno);
+int ConsecutiviSegno(const TSequenzaSegni& s, const T_Colonna& c, std::uint8_t segno);
 
 // Occurrences of a sequence in the played sequence (the kinds of sequence
 // are those of T_Sequela) and the longest run of occurrences found one after

@@ -10,6 +10,7 @@
 #include "conditions/CondizioniSegni.h"
 #include "core/Enumerazione.h"
 #include "tests/Aiuti.h"
+#include "tests/RiferimentoSegni.h"
 
 using namespace calvendo;
 using calvendo::test::P;
@@ -185,6 +186,96 @@ TEST(MisureSegni, Sequences) {
   EXPECT_EQ(pres, 0);
   MisuraSequela(Seq("1 1 1"), 2, 2, 0, -5, unoUno, pres, cons);
   EXPECT_EQ(pres, 2);
+}
+
+TEST(MisureSegni, LongestRunOfBits) {
+  for (std::uint32_t x = 0; x < (1u << 20); ++x) {
+    int corsa = 0, lunga = 0;
+    for (int i = 0; i < 20; ++i) {
+      corsa = (x >> i) & 1u ? corsa + 1 : 0;
+      lunga = std::max(lunga, corsa);
+    }
+    ASSERT_EQ(CorsaPiuLunga(x), lunga) << x;
+  }
+  std::mt19937 rng(5);
+  for (int caso = 0; caso < 200000; ++caso) {
+    std::uint32_t x = rng() & 0x3FFFFFFFu;
+    if (caso % 2) x |= 0x000FFC00u;  // often the whole middle chunk
+    int corsa = 0, lunga = 0;
+    for (int i = 0; i < 30; ++i) {
+      corsa = (x >> i) & 1u ? corsa + 1 : 0;
+      lunga = std::max(lunga, corsa);
+    }
+    ASSERT_EQ(CorsaPiuLunga(x), lunga) << x;
+  }
+  EXPECT_EQ(CorsaPiuLunga(0x3FFFFFFFu), 30);
+}
+
+TEST(MisureSegni, FastMeasuresAgreeWithTheWalkOnRandomColumns) {
+  namespace rif = calvendo::test::riferimento;
+  std::mt19937 rng(2024);
+  const std::uint8_t valori[] = {0, 0, 0, 1, 1, 2, 2, 4, 4, 1, 2, 4, 3, 5, 6, 7};
+  for (int caso = 0; caso < 20000; ++caso) {
+    T_Colonna c{};
+    const bool soloSegni = caso % 2 == 0;  // half of them without double or triple bytes
+    for (int p = 1; p <= 20; ++p) {
+      std::uint8_t v = valori[rng() % (soloSegni ? 12 : 16)];
+      if (caso % 4 == 1 && !PosizioneConPartita(p)) v = 0;
+      c.Segni[static_cast<std::size_t>(p)] = v;
+    }
+    // Half of the time the masks alone, as the conditions use them.
+    TSequenzaSegni s = caso % 3 == 0 ? ProfiloSegni(c) : SequenzaGiocata(c);
+    const rif::TSeq r = rif::Sequenza(c);
+    ASSERT_EQ(s.n, r.n);
+    T_QSegni pt, cs, ptr, csr;
+    ContaSegni(s, c, pt, cs);
+    rif::ContaSegni(c, ptr, csr);
+    ASSERT_EQ(pt.Segni1, ptr.Segni1);
+    ASSERT_EQ(pt.SegniX, ptr.SegniX);
+    ASSERT_EQ(pt.Segni2, ptr.Segni2);
+    ASSERT_EQ(cs.Segni1, csr.Segni1) << caso;
+    ASSERT_EQ(cs.SegniX, csr.SegniX) << caso;
+    ASSERT_EQ(cs.Segni2, csr.Segni2) << caso;
+    const auto d = DistanzeSegni(s), dr = rif::DistanzeSegni(r);
+    for (std::size_t k = 0; k < 3; ++k) {
+      ASSERT_EQ(d[k].Min, dr[k].Min);
+      ASSERT_EQ(d[k].Max, dr[k].Max);
+      ASSERT_EQ(d[k].Tot, dr[k].Tot);
+    }
+    const auto pd = PariDispari(s), pdr = rif::PariDispari(r);
+    ASSERT_EQ(pd.DCs, pdr.DCs);
+    ASSERT_EQ(pd.PCs, pdr.PCs);
+    ASSERT_EQ(pd.DPt, pdr.DPt);
+    ASSERT_EQ(pd.PPt, pdr.PPt);
+    const auto si = Simmetrie(s, true, true), sir = rif::Simmetrie(r, true, true);
+    ASSERT_EQ(si.Dirette, sir.Dirette);
+    ASSERT_EQ(si.ConsDirette, sir.ConsDirette);
+    ASSERT_EQ(si.Inverse, sir.Inverse);
+    ASSERT_EQ(si.ConsInverse, sir.ConsInverse);
+    const auto in = Interruzioni(s, true, true), inr = rif::Interruzioni(r, true, true);
+    ASSERT_EQ(in.PtGlobali, inr.PtGlobali);
+    ASSERT_EQ(in.CsGlobali, inr.CsGlobali);
+    ASSERT_EQ(in.PtSegni1, inr.PtSegni1);
+    ASSERT_EQ(in.PtSegniX, inr.PtSegniX);
+    ASSERT_EQ(in.PtSegni2, inr.PtSegni2);
+    for (std::uint8_t segno : {kSegno1, kSegnoX, kSegno2, std::uint8_t{3}}) {
+      ASSERT_EQ(ContaSegno(s, c, segno), rif::ContaSegno(c, segno));
+      ASSERT_EQ(ConsecutiviSegno(s, c, segno), rif::ConsecutiviSegno(c, segno)) << caso;
+    }
+    T_Colonna sequela{};
+    for (int i = 1; i <= 20; ++i)
+      sequela.Segni[static_cast<std::size_t>(i)] = valori[3 + rng() % 6];
+    const int tipo = 1 + static_cast<int>(rng() % 6);
+    const int l = 1 + static_cast<int>(rng() % 6);
+    const int pt2 = static_cast<int>(rng() % 4), pnt = static_cast<int>(rng() % 4);
+    const int passoT = rng() % 3 == 0 ? l : pt2;
+    int pres = 0, cons = 0, presR = 0, consR = 0;
+    CompletaByte(s, c);
+    MisuraSequela(s, tipo, l, passoT, pnt, sequela, pres, cons);
+    rif::MisuraSequela(r, tipo, l, std::max(passoT, 1), std::max(pnt, 1), sequela, presR, consR);
+    ASSERT_EQ(pres, presR) << caso;
+    ASSERT_EQ(cons, consR) << caso;
+  }
 }
 
 // ---------------------------------------------------------------------------
