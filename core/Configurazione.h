@@ -10,7 +10,9 @@ class TConfigurazione {
  public:
   // Statistics settings and the contest window of every statistic.
   T_InfoSistema InfoStatistiche;
-  double CostoColonna = 1.0;    // price of one settina, in euro
+  double CostoColonna = 1.0;  // price of one settina, in euro
+  // "Valutazione completa dei gruppi di condizionamenti".
+  bool ValutazioneCompletaCnd = false;
   bool AccorpamentoAut = true;  // "Accorpamento automatico"
 };
 

@@ -5,7 +5,9 @@
 namespace calvendo {
 
 TContestoProgramma::TContestoProgramma(TCartelle cartelle)
-    : Cartelle(std::move(cartelle)), Archivio(CartellaConcorsi(Cartelle.DatiCondivisi)) {
+    : Cartelle(std::move(cartelle)),
+      Condizionamenti(std::make_unique<TCondizionamenti>(AmbienteCondizioni)),
+      Archivio(CartellaConcorsi(Cartelle.DatiCondivisi)) {
   Elaborazione.FileDestinatario = (Cartelle.Colonne / "Destinazione.Bcl").string();
   // From now on the column lists of the program see these settings.
   RegistraAmbienteColonne(this);
@@ -13,6 +15,19 @@ TContestoProgramma::TContestoProgramma(TCartelle cartelle)
 
 TContestoProgramma::~TContestoProgramma() {
   RegistraAmbienteColonne(nullptr);
+}
+
+bool TAmbienteCondizioniProgramma::ValutazioneCompletaCnd() const {
+  return c_.Configurazione.ValutazioneCompletaCnd;
+}
+bool TAmbienteCondizioniProgramma::UsaCondizionamenti() const {
+  return c_.Elaborazione.UsaCondizionamenti;
+}
+const T_ArchivioColonne* TAmbienteCondizioniProgramma::Archivio() const {
+  return &c_.Archivio;
+}
+const T_RicercaConcorso* TAmbienteCondizioniProgramma::ClasseDiConcorsi() const {
+  return &c_.Configurazione.InfoStatistiche.ClasseDiConcorsi;
 }
 
 }  // namespace calvendo

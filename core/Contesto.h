@@ -9,9 +9,11 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "archive/ArchivioColonne.h"
+#include "conditions/Condizionamenti.h"
 #include "core/AmbienteColonne.h"
 #include "core/Cartelle.h"
 #include "core/Configurazione.h"
@@ -28,6 +30,21 @@ struct TFontStampa {
   bool Corsivo = false;
 };
 
+class TContestoProgramma;
+
+// What the conditions read of the running program.
+class TAmbienteCondizioniProgramma final : public IAmbienteCondizioni {
+ public:
+  explicit TAmbienteCondizioniProgramma(const TContestoProgramma& c) : c_(c) {}
+  bool ValutazioneCompletaCnd() const override;
+  bool UsaCondizionamenti() const override;
+  const T_ArchivioColonne* Archivio() const override;
+  const T_RicercaConcorso* ClasseDiConcorsi() const override;
+
+ private:
+  const TContestoProgramma& c_;
+};
+
 class TContestoProgramma final : public IAmbienteColonne {
  public:
   explicit TContestoProgramma(TCartelle cartelle);
@@ -37,6 +54,10 @@ class TContestoProgramma final : public IAmbienteColonne {
 
   const int Versione = kNumeroVersione;
   const TCartelle Cartelle;
+  TAmbienteCondizioniProgramma AmbienteCondizioni{*this};
+  // The condition manager with its 17 kinds of condition, the links and the
+  // super links, created first, bound to each other.
+  std::unique_ptr<TCondizionamenti> Condizionamenti;
   TFontStampa FontStampa;
   TConfigurazione Configurazione;
   // The archive of past contests (empty until loaded).
