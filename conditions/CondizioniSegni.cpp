@@ -1,6 +1,7 @@
 #include "conditions/CondizioniSegni.h"
 
 #include "conditions/Gestore.h"
+#include "conditions/Registrazioni.h"
 
 namespace calvendo {
 

@@ -127,6 +127,6 @@ class T_GestoreListaSQ final : public T_CondizionatoreMultiplo {
   void Inizializza() override;
 };
 
-void RegistraCondizioniSegni(TFabbricaCondizioni& f);
+// Registration: see conditions/Registrazioni.h.
 
 }  // namespace calvendo

@@ -1,5 +1,5 @@
-#include "conditions/CondizioniSegni.h"
 #include "conditions/Gestore.h"
+#include "conditions/Registrazioni.h"
 
 namespace calvendo {
 
@@ -8,6 +8,10 @@ const TFabbricaCondizioni& FabbricaStandard() {
   static const TFabbricaCondizioni fabbrica = [] {
     TFabbricaCondizioni f;
     RegistraCondizioniSegni(f);
+    RegistraCondizioniArchivio(f);
+    RegistraCondizioniValori(f);
+    RegistraCondizioniGruppo(f);
+    RegistraCondizioniPreset(f);
     return f;
   }();
   return fabbrica;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "conditions/Errore.h"
 #include "conditions/Link.h"
 #include "conditions/MisureSegni.h"
+#include "core/ArrayPartite.h"
 #include "core/Colonna.h"
 #include "core/FileBinario.h"
 
@@ -49,6 +51,12 @@ class IAmbienteCondizioni {
   virtual const T_RicercaConcorso* ClasseDiConcorsi() const { return nullptr; }
   // The columns of the system's last development (null when there is none).
   virtual const T_GestoreListaColonne* ListaColonne() const { return nullptr; }
+  // The per-sign values and percentages of the system's forecast (null when
+  // there is no system).
+  virtual const T_Valori* Valori() const { return nullptr; }
+  virtual const T_Valori* Picchetto() const { return nullptr; }
+  // The program's documents folder (empty when unknown).
+  virtual std::filesystem::path CartellaDocumenti() const { return {}; }
 };
 
 class TAmbienteCondizioniFisso final : public IAmbienteCondizioni {
@@ -58,11 +66,17 @@ class TAmbienteCondizioniFisso final : public IAmbienteCondizioni {
   const T_ArchivioColonne* ArchivioConcorsi = nullptr;
   const T_RicercaConcorso* Classe = nullptr;
   const T_GestoreListaColonne* Colonne = nullptr;
+  const T_Valori* ValoriSistema = nullptr;
+  const T_Valori* PicchettoSistema = nullptr;
+  std::filesystem::path Documenti;
   bool ValutazioneCompletaCnd() const override { return Completa; }
   bool UsaCondizionamenti() const override { return Usa; }
   const T_ArchivioColonne* Archivio() const override { return ArchivioConcorsi; }
   const T_RicercaConcorso* ClasseDiConcorsi() const override { return Classe; }
   const T_GestoreListaColonne* ListaColonne() const override { return Colonne; }
+  const T_Valori* Valori() const override { return ValoriSistema; }
+  const T_Valori* Picchetto() const override { return PicchettoSistema; }
+  std::filesystem::path CartellaDocumenti() const override { return Documenti; }
 };
 
 // The per-column state of one evaluation.

@@ -1,6 +1,7 @@
 #include "conditions/Real48.h"
 
 #include <cmath>
+#include <limits>
 
 namespace calvendo {
 
@@ -26,6 +27,9 @@ TReale48 DoubleToReale48(double v) {
   if (std::isnan(v) || v == 0.0) return r;
   const bool negativo = std::signbit(v);
   double a = std::fabs(v);
+  // An infinity has no exponent to take apart (and its fraction would not
+  // fit an integer): it is simply above the largest real.
+  if (std::isinf(a)) a = std::numeric_limits<double>::max();
   int esponente = 0;  // a = m x 2^esponente with 0.5 <= m < 1
   double m = std::frexp(a, &esponente);
   // 1.f x 2^(esponente-1): the biased exponent is esponente - 1 + 129.

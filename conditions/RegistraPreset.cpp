@@ -1,0 +1,10 @@
+#include "conditions/Gestore.h"
+#include "conditions/Registrazioni.h"
+
+namespace calvendo {
+
+// The classes of this family register here as they are written; until then
+// their slots of the fixed list stay empty.
+void RegistraCondizioniPreset(TFabbricaCondizioni& /*f*/) {}
+
+}  // namespace calvendo
