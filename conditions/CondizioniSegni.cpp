@@ -8,7 +8,6 @@ namespace calvendo {
 namespace {
 
 const char* const kSegni[3] = {"1", "X", "2"};
-constexpr std::uint8_t kMaschere[3] = {kSegno1, kSegnoX, kSegno2};
 
 }  // namespace
 

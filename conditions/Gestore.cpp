@@ -141,12 +141,16 @@ void T_GestoreCondizionamenti::AzzeraContatori() {
   if (GemelliTraUsato()) ResetGemelliTraCounter();
 }
 
+bool T_GestoreCondizionamenti::CalcolaValutazioneCompleta() const {
+  return ambiente_->ValutazioneCompletaCnd() &&
+         (PuntiTraUsato() || GemelliTraUsato() || (link_ != nullptr && link_->AlmenoUno) ||
+          (superLink_ != nullptr && superLink_->AlmenoUno));
+}
+
 bool T_GestoreCondizionamenti::VerificaCondizioni(const T_Colonna& col) {
   const bool puntiTra = PuntiTraUsato();
   const bool gemelli = GemelliTraUsato();
-  ValutazioneCompleta = ambiente_->ValutazioneCompletaCnd() &&
-                        (puntiTra || gemelli || (link_ != nullptr && link_->AlmenoUno) ||
-                         (superLink_ != nullptr && superLink_->AlmenoUno));
+  ValutazioneCompleta = CalcolaValutazioneCompleta();
   if (link_ != nullptr && !link_->LinkUtilizzati.empty()) link_->AzzeraContatoriLink(ModoTest);
   if (puntiTra) contesto_.ContatoriTra.fill(0);
   if (gemelli) ResetGemelliTraCounter();
@@ -175,6 +179,8 @@ void T_GestoreCondizionamenti::DebugCondizioni(const T_Colonna& col, bool modoTe
     ListaCondizioniErrate.clear();
     Prepara();
     ImpostaTuttiNomiEstesi();
+    // Explained with the same full-evaluation setting the column is judged with.
+    ValutazioneCompleta = CalcolaValutazioneCompleta();
     AzzeraContatori();
     VerificaCondizioniPerPuntiTra(col);
     if (link_ != nullptr) link_->AzzeraContatoriLink(ModoTest);

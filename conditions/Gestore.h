@@ -31,6 +31,7 @@ namespace calvendo {
 class T_ArchivioColonne;
 class T_RicercaConcorso;
 class T_GestoreListaColonne;
+class T_InfoSistema;
 
 inline constexpr int kNumeroCondizioni = 17;
 inline constexpr int kIndicePuntiTra = 17;
@@ -49,6 +50,9 @@ class IAmbienteCondizioni {
   // The contest archive and the statistics window (null when there is none).
   virtual const T_ArchivioColonne* Archivio() const { return nullptr; }
   virtual const T_RicercaConcorso* ClasseDiConcorsi() const { return nullptr; }
+  // The statistics settings, with the kinds of condition the archive
+  // examination ignores (null when there are none: nothing is ignored).
+  virtual const T_InfoSistema* InfoStatistiche() const { return nullptr; }
   // The columns of the system's last development (null when there is none).
   virtual const T_GestoreListaColonne* ListaColonne() const { return nullptr; }
   // The per-sign values and percentages of the system's forecast (null when
@@ -65,6 +69,7 @@ class TAmbienteCondizioniFisso final : public IAmbienteCondizioni {
   bool Usa = true;
   const T_ArchivioColonne* ArchivioConcorsi = nullptr;
   const T_RicercaConcorso* Classe = nullptr;
+  const T_InfoSistema* Info = nullptr;
   const T_GestoreListaColonne* Colonne = nullptr;
   const T_Valori* ValoriSistema = nullptr;
   const T_Valori* PicchettoSistema = nullptr;
@@ -73,6 +78,7 @@ class TAmbienteCondizioniFisso final : public IAmbienteCondizioni {
   bool UsaCondizionamenti() const override { return Usa; }
   const T_ArchivioColonne* Archivio() const override { return ArchivioConcorsi; }
   const T_RicercaConcorso* ClasseDiConcorsi() const override { return Classe; }
+  const T_InfoSistema* InfoStatistiche() const override { return Info; }
   const T_GestoreListaColonne* ListaColonne() const override { return Colonne; }
   const T_Valori* Valori() const override { return ValoriSistema; }
   const T_Valori* Picchetto() const override { return PicchettoSistema; }
@@ -201,6 +207,7 @@ class T_GestoreCondizionamenti {
 
  private:
   void AzzeraContatori();
+  bool CalcolaValutazioneCompleta() const;
 
   IAmbienteCondizioni* ambiente_;
   const TFabbricaCondizioni* fabbrica_;

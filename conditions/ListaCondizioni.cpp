@@ -55,8 +55,24 @@ bool T_GestoreListaCondizioni::Salva(TFileBinario& f) const {
   return f.Scrivi(kFineLista);
 }
 
+namespace {
+
+// Groups hold groups (a Quadro holds Quadros) as deep as anyone builds them,
+// but not as deep as a damaged file may claim: each level costs the loading,
+// the judging and the destruction of the list a call frame, and a few
+// hundred thousand levels overflow the stack.
+constexpr int kLivelliMassimi = 100;
+thread_local int livelloCarica = 0;
+
+}  // namespace
+
 bool T_GestoreListaCondizioni::Carica(TFileBinario& f) {
   Clear();
+  if (livelloCarica >= kLivelliMassimi) return false;
+  struct TAnnidamento {
+    TAnnidamento() { ++livelloCarica; }
+    ~TAnnidamento() { --livelloCarica; }
+  } livello;
   std::uint8_t codice = 0;
   if (!f.Leggi(codice)) return false;
   while (codice != kFineLista) {

@@ -1,10 +1,17 @@
+#include "conditions/CondizioniGruppo.h"
 #include "conditions/Gestore.h"
 #include "conditions/Registrazioni.h"
 
 namespace calvendo {
 
-// The classes of this family register here as they are written; until then
-// their slots of the fixed list stay empty.
-void RegistraCondizioniGruppo(TFabbricaCondizioni& /*f*/) {}
+void RegistraCondizioniGruppo(TFabbricaCondizioni& f) {
+  auto registra = [&f]<class T>(std::uint8_t codice) {
+    f.Registra(codice, [](T_GestoreCondizionamenti& g) { return std::make_unique<T>(g); });
+  };
+  registra.operator()<T_Quadro>(kCodiceQuadro);
+  registra.operator()<T_GestoreListaGT>(kCodiceGruppoGemelliTra);
+  registra.operator()<T_PuntiTra>(kCodicePuntiTra);
+  registra.operator()<T_GemelliTra>(kCodiceGemelliTra);
+}
 
 }  // namespace calvendo

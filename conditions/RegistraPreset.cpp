@@ -1,10 +1,13 @@
+#include "conditions/CondizioniPreset.h"
 #include "conditions/Gestore.h"
 #include "conditions/Registrazioni.h"
 
 namespace calvendo {
 
-// The classes of this family register here as they are written; until then
-// their slots of the fixed list stay empty.
-void RegistraCondizioniPreset(TFabbricaCondizioni& /*f*/) {}
+void RegistraCondizioniPreset(TFabbricaCondizioni& f) {
+  f.Registra(kCodicePreset, [](T_GestoreCondizionamenti& g) {
+    return std::make_unique<T_CondizioniPreset_Common>(g);
+  });
+}
 
 }  // namespace calvendo

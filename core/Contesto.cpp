@@ -30,4 +30,8 @@ const T_RicercaConcorso* TAmbienteCondizioniProgramma::ClasseDiConcorsi() const 
   return &c_.Configurazione.InfoStatistiche.ClasseDiConcorsi;
 }
 
+const T_InfoSistema* TAmbienteCondizioniProgramma::InfoStatistiche() const {
+  return &c_.Configurazione.InfoStatistiche;
+}
+
 }  // namespace calvendo

@@ -40,6 +40,7 @@ class TAmbienteCondizioniProgramma final : public IAmbienteCondizioni {
   bool UsaCondizionamenti() const override;
   const T_ArchivioColonne* Archivio() const override;
   const T_RicercaConcorso* ClasseDiConcorsi() const override;
+  const T_InfoSistema* InfoStatistiche() const override;
 
  private:
   const TContestoProgramma& c_;
