@@ -8,12 +8,39 @@ TContestoProgramma::TContestoProgramma(TCartelle cartelle)
     : Cartelle(std::move(cartelle)),
       Condizionamenti(std::make_unique<TCondizionamenti>(AmbienteCondizioni)),
       Archivio(CartellaConcorsi(Cartelle.DatiCondivisi)) {
-  Elaborazione.FileDestinatario = (Cartelle.Colonne / "Destinazione.Bcl").string();
   // From now on the column lists of the program see these settings.
   RegistraAmbienteColonne(this);
+  Sistema = std::make_unique<T_Sistema>(*this, &Elaborazione);
+}
+
+TCondizionamenti& TContestoProgramma::RicreaCondizionamenti() {
+  // The new managers exist before the old ones go.
+  auto nuovi = std::make_unique<TCondizionamenti>(AmbienteCondizioni);
+  Condizionamenti = std::move(nuovi);
+  return *Condizionamenti;
+}
+
+namespace {
+
+// "Salva le combinazioni unitamente al sistema"; on when the configuration
+// does not carry the switch.
+template <class C>
+bool SalvaCombinazioni(const C& configurazione) {
+  if constexpr (requires { configurazione.SalvaCombNelSistema; }) {
+    return configurazione.SalvaCombNelSistema;
+  } else {
+    return true;
+  }
+}
+
+}  // namespace
+
+bool TContestoProgramma::SalvaCombNelSistema() const {
+  return SalvaCombinazioni(Configurazione);
 }
 
 TContestoProgramma::~TContestoProgramma() {
+  Sistema.reset();
   RegistraAmbienteColonne(nullptr);
 }
 
@@ -32,6 +59,19 @@ const T_RicercaConcorso* TAmbienteCondizioniProgramma::ClasseDiConcorsi() const 
 
 const T_InfoSistema* TAmbienteCondizioniProgramma::InfoStatistiche() const {
   return &c_.Configurazione.InfoStatistiche;
+}
+
+const T_GestoreListaColonne* TAmbienteCondizioniProgramma::ListaColonne() const {
+  return c_.Sistema ? &c_.Sistema->ListaColonne : nullptr;
+}
+const T_Valori* TAmbienteCondizioniProgramma::Valori() const {
+  return c_.Sistema ? &c_.Sistema->Valori : nullptr;
+}
+const T_Valori* TAmbienteCondizioniProgramma::Picchetto() const {
+  return c_.Sistema ? &c_.Sistema->Picchetto : nullptr;
+}
+std::filesystem::path TAmbienteCondizioniProgramma::CartellaDocumenti() const {
+  return c_.Cartelle.Documenti;
 }
 
 }  // namespace calvendo

@@ -18,6 +18,7 @@
 #include "core/Cartelle.h"
 #include "core/Configurazione.h"
 #include "core/Elaborazione.h"
+#include "core/Sistema.h"
 #include "core/Versione.h"
 
 namespace calvendo {
@@ -41,12 +42,17 @@ class TAmbienteCondizioniProgramma final : public IAmbienteCondizioni {
   const T_ArchivioColonne* Archivio() const override;
   const T_RicercaConcorso* ClasseDiConcorsi() const override;
   const T_InfoSistema* InfoStatistiche() const override;
+  // The current system's columns, values and percentages.
+  const T_GestoreListaColonne* ListaColonne() const override;
+  const T_Valori* Valori() const override;
+  const T_Valori* Picchetto() const override;
+  std::filesystem::path CartellaDocumenti() const override;
 
  private:
   const TContestoProgramma& c_;
 };
 
-class TContestoProgramma final : public IAmbienteColonne {
+class TContestoProgramma final : public IAmbienteColonne, public IProprietarioSistema {
  public:
   explicit TContestoProgramma(TCartelle cartelle);
   ~TContestoProgramma() override;
@@ -65,6 +71,9 @@ class TContestoProgramma final : public IAmbienteColonne {
   T_ArchivioColonne Archivio;
   // Development settings of the current system.
   T_Elaborazione Elaborazione;
+  // The current system, created last; it works on the managers above and on
+  // Elaborazione.
+  std::unique_ptr<T_Sistema> Sistema;
 
   // The ticket editor controls draw themselves only while this is true; it
   // becomes true once start-up has created the windows.
@@ -82,6 +91,18 @@ class TContestoProgramma final : public IAmbienteColonne {
   bool AccorpamentoAut() const override { return Configurazione.AccorpamentoAut; }
   IProgresso* ProgressoAccorpamento() const override { return FinestraAccorpamento; }
   IAvvisi* Avvisi() const override { return GestoreAvvisi; }
+
+  // IProprietarioSistema: what the current system asks of the program.
+  TCondizionamenti& CondizionamentiAttuali() override { return *Condizionamenti; }
+  TCondizionamenti& RicreaCondizionamenti() override;
+  bool SalvaCombNelSistema() const override;
+  std::filesystem::path CartellaSistemi() const override { return Cartelle.Sistemi; }
+  std::filesystem::path CartellaColonne() const override { return Cartelle.Colonne; }
+  const T_ArchivioColonne* ArchivioConcorsi() const override { return &Archivio; }
+  const T_RicercaConcorso* FinestraConcorsi() const override {
+    return &Configurazione.InfoStatistiche.ClasseDiConcorsi;
+  }
+  IAmbienteColonne& AmbienteListe() override { return *this; }
 };
 
 }  // namespace calvendo

@@ -1,6 +1,9 @@
 // Start-up of the desktop program, driven offscreen.
 #include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -89,6 +92,33 @@ class TestAvvio : public QObject {
     QCOMPARE(avvisi.testi.size(), 1);
     QVERIFY(avvisi.testi[0].contains(QStringLiteral("Quorvane Calvendo")));
     QVERIFY(avvio.Contesto() == nullptr);
+  }
+
+  void searchSettingsAreSavedWithTheConfiguration() {
+    QTemporaryDir d;
+    QDir().mkpath(d.path() + "/programma");
+    TAvvioProgramma avvio;
+    AvvisiRegistrati avvisi;
+    QVERIFY(avvio.Inizializza(Basi(d), avvisi));
+    QSignalSpy pronto(&avvio, &TAvvioProgramma::Pronto);
+    avvio.Avvia({}, 10);
+    QVERIFY(pronto.wait(5000));
+    const QString file = d.path() + "/config/Quorvane/Quorvane Calvendo/QuorvaneCalv.Cfg";
+    QVERIFY(!QFile::exists(file));  // nothing saved until the user confirms something
+    // Without a configuration file the statistics look at the whole archive.
+    auto* contesto = avvio.Contesto();
+    const T_Concorso& unico = contesto->Archivio.Concorso(0);
+    QCOMPARE(contesto->Configurazione.InfoStatistiche.ClasseDiConcorsi.Anno.Min, unico.Anno());
+
+    QTimer::singleShot(0, [] {
+      auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialogo != nullptr);
+      dialogo->accept();
+    });
+    auto* azione = avvio.Principale()->findChild<QAction*>(QStringLiteral("ImpostazioniRicerca"));
+    QVERIFY(azione != nullptr);
+    azione->trigger();
+    QVERIFY(QFile::exists(file));
   }
 
   void messageBoxCaptionsAreItalian() {

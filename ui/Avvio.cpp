@@ -68,8 +68,10 @@ void TAvvioProgramma::CaricaArchivio() {
     MessaggioProgramma(nullptr, TipoMessaggio::Errore,
                        QStringLiteral("Impossibile Caricare l'Archivio."));
   }
-  // Without a configuration file the statistics look at the whole archive.
-  contesto_->Configurazione.InfoStatistiche.AggiornaClasseDiConcorsi(contesto_->Archivio);
+  // The configuration comes after the archive: its statistics window may
+  // follow the newest contest, and without a file it covers the whole archive.
+  contesto_->Configurazione.Carica(TConfigurazione::NomeFile(contesto_->Cartelle.Configurazione),
+                                   contesto_->Archivio);
 }
 
 void TAvvioProgramma::Avvia(const QStringList& argomenti, int ritardoMs) {

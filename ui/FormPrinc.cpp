@@ -9,6 +9,7 @@
 #include "core/Versione.h"
 #include "ui/FormAnalisiStorica.h"
 #include "ui/FormImpostazioniRicerca.h"
+#include "ui/Messaggi.h"
 
 namespace calvendo::ui {
 
@@ -36,7 +37,14 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   impostazioni->setObjectName(QStringLiteral("ImpostazioniRicerca"));
   connect(impostazioni, &QAction::triggered, this, [this] {
     TFormImpostazioniRicerca f(contesto_.Configurazione.InfoStatistiche, contesto_.Archivio, this);
-    f.exec();
+    if (f.exec() != QDialog::Accepted) return;
+    std::string errore;
+    if (!contesto_.Configurazione.Salva(
+            TConfigurazione::NomeFile(contesto_.Cartelle.Configurazione), contesto_.Archivio,
+            &errore)) {
+      MessaggioProgramma(this, TipoMessaggio::Errore,
+                         QStringLiteral("Impossibile Salvare la Configurazione"));
+    }
   });
   QAction* storica = archivio->addAction(QStringLiteral("Analisi storica dei &Segni..."));
   storica->setObjectName(QStringLiteral("AnalisiStorica"));

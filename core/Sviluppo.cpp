@@ -1,0 +1,281 @@
+// Development of a forecast: the system's source of combinations becomes its
+// column list, every combination judged by the conditions.
+#include <new>
+#include <system_error>
+
+#include "archive/ArchivioColonne.h"
+#include "core/Enumerazione.h"
+#include "core/Sistema.h"
+
+namespace calvendo {
+
+namespace {
+
+// Progress is reported once every this many columns examined.
+constexpr std::int64_t kPassoProgresso = 500;
+
+}  // namespace
+
+bool T_Sorgente::CheckUsoArchivio(const std::filesystem::path& cartellaColonne,
+                                  const TEsportaArchivio& esporta, std::string* errore) {
+  if (Provenienza != kProvenienzaArchivio) {
+    TempProvenienza = kProvenienzaFile;
+    return true;
+  }
+  TempProvenienza = Provenienza;
+  TempFileSorgente = FileSorgente;
+  Provenienza = kProvenienzaFile;
+  FileSorgente = (cartellaColonne / kFileTemporaneoArchivio).string();
+  if (!esporta) {
+    if (errore != nullptr) *errore = "archivio dei concorsi non disponibile";
+    return false;
+  }
+  return esporta(FileSorgente, errore);
+}
+
+void T_Sorgente::CleanupUsoArchivio() {
+  if (TempProvenienza != kProvenienzaArchivio) return;
+  std::error_code ec;
+  std::filesystem::remove(FileSorgente, ec);
+  Provenienza = kProvenienzaArchivio;
+  FileSorgente = TempFileSorgente;
+  TempProvenienza = kProvenienzaFile;
+}
+
+void T_Sistema::InizializzaSviluppo() {
+  // Usage, active list, links and super links, in that order.
+  Condizionamenti().Gestore.Prepara();
+}
+
+bool T_Sistema::SistemaCondizionato() {
+  if (!Elaborazione.UsaCondizionamenti) return false;
+  T_GestoreCondizionamenti& g = Condizionamenti().Gestore;
+  g.ImpostaCampiUtilizzati();
+  g.CreaListaCondizioniAttive();
+  return g.NumeroCondizioniAttive() > 0;
+}
+
+void T_Sistema::GPreparaSviluppo() {
+  if (SviluppoInRicalcolo && FinestraRicalcolo != nullptr) FinestraRicalcolo->Inizializza();
+}
+
+void T_Sistema::GAggiornaCond(bool tutto, std::int64_t totali, std::int64_t tenute,
+                              std::int64_t esaminate) {
+  if (IProgressoSviluppo* p = Finestra()) p->AggiornaCond(tutto, totali, tenute, esaminate);
+}
+
+void T_Sistema::GAggiornaCondRid(bool tutto, std::int64_t a, std::int64_t b, std::int64_t c,
+                                 std::int64_t d) {
+  if (IProgressoSviluppo* p = Finestra()) p->AggiornaCondRid(tutto, a, b, c, d);
+}
+
+void T_Sistema::GFineCondizionamento() {
+  if (SviluppoInRicalcolo || FinestraSviluppo == nullptr) return;
+  const std::chrono::duration<double> trascorso =
+      std::chrono::steady_clock::now() - TempoInizioCondizionamento;
+  FinestraSviluppo->FineCondizionamento(ListaColonne.NumeroDiColonne, ListaColonne.CalcolaCosto(),
+                                        trascorso.count());
+}
+
+bool T_Sistema::Riduci() {
+  // No reduction engine yet: the developed list is left as it is.
+  return false;
+}
+
+bool T_Sistema::SviluppaPronostico() {
+  CountStep = 0;
+  const int lunghezza = Elaborazione.LunghezzaColonna;
+  ColonneTotali = ContaColonne(Pronostico, lunghezza);
+  GAggiornaCond(true, ColonneTotali, 0, 0);
+
+  T_GestoreCondizionamenti& g = Condizionamenti().Gestore;
+  const bool usaCondizioni = Elaborazione.UsaCondizionamenti;
+  bool memoriaEsaurita = false;
+  std::int64_t nulla = 0;
+  const bool finito = EnumeraColonne(
+      Pronostico, lunghezza,
+      [&](const T_Colonna& col) {
+        if (memoriaEsaurita) return;
+        if (!usaCondizioni || g.VerificaCondizioni(col)) {
+          if (!ListaColonne.AggiungiColonnaInizio(col)) {
+            // The list has been cleared and the user told; stop at the next
+            // chance the enumeration gives.
+            memoriaEsaurita = true;
+            Cancelled.store(true);
+            return;
+          }
+        }
+        ++Count;
+        if (++CountStep > kPassoProgresso) {
+          GAggiornaCond(false, ColonneTotali, ListaColonne.NumeroDiColonne, Count);
+          CountStep = 0;
+        }
+      },
+      nulla, Cancelled, false, Finestra());
+
+  if (!finito || memoriaEsaurita) {
+    ListaColonne.Clear();
+    if (IProgressoSviluppo* p = Finestra()) p->Termina();
+    UltimoErrore = memoriaEsaurita ? "Memoria Esaurita." : "sviluppo annullato";
+    return false;
+  }
+  GAggiornaCond(true, ColonneTotali, ListaColonne.NumeroDiColonne, ColonneTotali);
+  return true;
+}
+
+bool T_Sistema::SviluppaFile() {
+  TFileBinario f;
+  if (!f.Apri(Sorgente.FileSorgente, TFileBinario::Modo::Lettura)) {
+    ListaColonne.Clear();
+    SviluppoEffettuato = false;
+    Avviso(TipoAvviso::Errore, "Impossibile Caricare il File Colonnare");
+    return false;
+  }
+  const std::int64_t dimensione = f.Dimensione();
+  ColonneTotali = dimensione > 0 ? dimensione / static_cast<std::int64_t>(sizeof(T_Colonna)) : 0;
+  GAggiornaCond(true, ColonneTotali, 0, 0);
+
+  T_GestoreCondizionamenti& g = Condizionamenti().Gestore;
+  const bool usaCondizioni = Elaborazione.UsaCondizionamenti;
+  IProgressoSviluppo* p = Finestra();
+  Cancelled.store(false);
+  CountStep = 0;
+  while (true) {
+    // Closing the development window stops here and keeps what was kept.
+    if (Cancelled.load() || (p != nullptr && p->Annullato())) return false;
+    T_Colonna col{};
+    if (!f.Leggi(col)) {
+      if (f.ErroreLettura()) {
+        ListaColonne.Clear();
+        SviluppoEffettuato = false;
+        Avviso(TipoAvviso::Errore, "Impossibile Caricare il File Colonnare");
+        return false;
+      }
+      // A partial record at the end: the file is not a column file.
+      if (f.UltimaLettura() != 0) ListaColonne.Clear();
+      break;
+    }
+    if (!usaCondizioni || g.VerificaCondizioni(col)) {
+      try {
+        ListaColonne.AggiungiColonna(col);
+      } catch (const std::bad_alloc&) {
+        Avviso(TipoAvviso::Errore, "Memoria Esaurita. Impossibile Completare Lo Sviluppo");
+        return false;
+      }
+    }
+    ++Count;
+    if (++CountStep > kPassoProgresso) {
+      GAggiornaCond(false, ColonneTotali, ListaColonne.NumeroDiColonne, Count);
+      if (p != nullptr) p->ElaboraMessaggi();
+      CountStep = 0;
+    }
+  }
+  GAggiornaCond(true, ColonneTotali, ListaColonne.NumeroDiColonne, ColonneTotali);
+  return true;
+}
+
+bool T_Sistema::Sviluppa() {
+  const bool inRicalcolo = SviluppoInRicalcolo;
+  if (inRicalcolo) proprietario_->AbilitaFinestraPrincipale(false);
+  UltimoErrore.clear();
+  Count = 0;
+
+  // The archive becomes a temporary column file for this development only.
+  const T_ArchivioColonne* archivio = proprietario_->ArchivioConcorsi();
+  const T_RicercaConcorso* finestra = proprietario_->FinestraConcorsi();
+  T_Sorgente::TEsportaArchivio esporta;
+  if (archivio != nullptr && finestra != nullptr) {
+    esporta = [archivio, finestra](const std::filesystem::path& file, std::string* errore) {
+      return archivio->Esporta(file, *finestra, errore);
+    };
+  }
+  std::string erroreArchivio;
+  const bool archivioPronto =
+      Sorgente.CheckUsoArchivio(proprietario_->CartellaColonne(), esporta, &erroreArchivio);
+
+  // Whatever happens below, the column length, the source and the main
+  // window are put back.
+  struct TRipristino {
+    T_Sistema& s;
+    std::int32_t lunghezza;
+    bool inRicalcolo;
+    ~TRipristino() {
+      s.Elaborazione.LunghezzaColonna = lunghezza;
+      s.Sorgente.CleanupUsoArchivio();
+      if (inRicalcolo) s.proprietario_->AbilitaFinestraPrincipale(true);
+    }
+  } ripristino{*this, Elaborazione.LunghezzaColonna, inRicalcolo};
+
+  ListaColonne.Clear();
+  InizializzaSviluppo();
+  SviluppoEffettuato = true;
+  TempoInizioCondizionamento = std::chrono::steady_clock::now();
+  GPreparaSviluppo();
+
+  bool ok = false;
+  if (Sorgente.Provenienza == kProvenienzaPronostico) {
+    // With automatic reduction the conditions judge the combinations of the
+    // guaranteed length, which the reduction then covers.
+    if (Elaborazione.UsaAutoriduzione && SistemaCondizionato()) {
+      Elaborazione.LunghezzaColonna = Elaborazione.PartiteDaIndovinare;
+    }
+    ok = SviluppaPronostico();
+  } else if (!archivioPronto) {
+    SviluppoEffettuato = false;
+    Avviso(TipoAvviso::Errore, "Impossibile Caricare il File Colonnare");
+    if (!erroreArchivio.empty()) UltimoErrore += ": " + erroreArchivio;
+  } else {
+    ok = SviluppaFile();
+  }
+
+  // Common end.
+  ColonneCondizionato = ListaColonne.NumeroDiColonne;
+  GFineCondizionamento();
+  Elaborazione.LunghezzaColonna = ripristino.lunghezza;
+  if (Elaborazione.UsaAutoriduzione && ListaColonne.NumeroDiColonne > 0) {
+    ColonneTotali = ListaColonne.NumeroDiColonne;
+    Riduci();
+  }
+  if (inRicalcolo && FinestraRicalcolo != nullptr) {
+    FinestraRicalcolo->CalcoloTerminato(ListaColonne.NumeroDiColonne);
+  }
+  NColUltimoSviluppo = ListaColonne.NumeroDiColonne;
+  if (Elaborazione.SalvaAutomaticamente && ListaColonne.NumeroDiColonne > 0) {
+    std::string errore;
+    if (!ListaColonne.SalvaSuFile(Elaborazione.FileDestinatario, &errore)) {
+      Avviso(TipoAvviso::Errore,
+             "Impossibile salvare le colonne su " + Elaborazione.FileDestinatario + ": " + errore);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void T_Sistema::Ricalcola() {
+  if (!proprietario_->ComandiAbilitati()) return;
+  SviluppoInRicalcolo = true;
+  struct TFine {
+    bool& inRicalcolo;
+    ~TFine() { inRicalcolo = false; }
+  } fine{SviluppoInRicalcolo};
+  Sviluppa();
+}
+
+void T_Sistema::RicalcoloDopoModifica(T_Cond_Common& obj, bool changeEnabled,
+                                      const std::function<void(T_Cond_Common&)>& acquisisce) {
+  if (!changeEnabled || !Elaborazione.UsaRicalcolo || !proprietario_->ComandiAbilitati()) return;
+  std::unique_ptr<T_Cond_Common> copia = Condizionamenti().Gestore.Codice2PtrAllocato(obj.Codice);
+  if (!copia) return;
+  copia->Copia(obj);
+  // The condition keeps its confirmed values whatever happens: the pending
+  // edit only shows its effect on the columns.
+  struct TRipristino {
+    T_Cond_Common& obj;
+    const T_Cond_Common& copia;
+    ~TRipristino() { obj.Copia(copia); }
+  } ripristino{obj, *copia};
+  if (acquisisce) acquisisce(obj);
+  Ricalcola();
+}
+
+}  // namespace calvendo
