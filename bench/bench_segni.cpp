@@ -100,6 +100,54 @@ BENCHMARK(BM_VerificaSegni)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 
+// The same conditions over the first 4 million columns of 12 triples and
+// three exact-score matches of 4 outcomes at length 15: runs of 64 columns
+// share their signs, as in a real development.
+const std::vector<T_Colonna>& ColonneConRisultati() {
+  static const std::vector<T_Colonna> v = [] {
+    std::string e;
+    const T_Colonna f = cli::LeggiPronostico(
+                            "1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 "
+                            "0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1",
+                            e)
+                            .value();
+    std::vector<T_Colonna> c;
+    c.reserve(4'000'000);
+    std::atomic<bool> annulla{false};
+    std::int64_t n = 0;
+    EnumeraColonne(
+        f, 15,
+        [&](const T_Colonna& x) {
+          if (c.size() < 4'000'000) c.push_back(x);
+        },
+        n, annulla, false);
+    return c;
+  }();
+  return v;
+}
+
+void BM_VerificaSegniSviluppo(benchmark::State& state) {
+  TAmbienteCondizioniFisso amb;
+  TCondizionamenti cnd(amb);
+  Imposta(cnd.Gestore, static_cast<int>(state.range(0)));
+  cnd.Gestore.Prepara();
+  const auto& colonne = ColonneConRisultati();
+  std::int64_t tenute = 0;
+  for (auto _ : state) {
+    for (const T_Colonna& c : colonne) tenute += cnd.Gestore.VerificaCondizioni(c);
+  }
+  benchmark::DoNotOptimize(tenute);
+  state.counters["ns/colonna"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * static_cast<std::int64_t>(colonne.size())),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_VerificaSegniSviluppo)
+    ->ArgName("condizione")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+
 // The measures alone, without the manager.
 void BM_Misure(benchmark::State& state) {
   const auto& colonne = Colonne();

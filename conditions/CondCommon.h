@@ -65,6 +65,11 @@ class T_Cond_Common {
   // Slot 19 of the group conditions.
   virtual void Inizializza() {}
 
+  // True when the verdict depends on the sign bytes of the column alone and
+  // judging changes nothing else (no recovery charged to a link): then two
+  // columns with the same signs get the same verdict. Asked at preparation.
+  virtual bool VerdettoSoloDaiSegni() const { return false; }
+
  protected:
   T_GestoreCondizionamenti* gestore_;
 };

@@ -54,6 +54,13 @@ bool T_CondizioneMisure::ColonnaValida() {
   return true;
 }
 
+bool T_CondizioneMisure::SenzaRecuperi() const {
+  for (const TVoce& v : voci_) {
+    if (v.Set->UsaRecuperi(v.Set->Pt) || v.Set->UsaRecuperi(v.Set->Cs)) return false;
+  }
+  return true;
+}
+
 void T_CondizioneMisure::DebugColonna() {
   std::array<TMisura, kMaxSet> m{};
   Misura(false, std::span<TMisura>(m.data(), voci_.size()));

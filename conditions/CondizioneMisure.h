@@ -44,6 +44,8 @@ class T_CondizioneMisure : public T_Cond_Common {
   virtual void Misura(bool tutto, std::span<TMisura> misure) const = 0;
 
   bool ColonnaValida() override;
+  // No set of the condition has a value in recovery.
+  bool SenzaRecuperi() const;
   void DebugColonna() override;
   void EsameSingolo() override;
   void AnalizzaArchivio() override;

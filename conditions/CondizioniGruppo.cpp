@@ -1,5 +1,6 @@
 // The Quadro: measure, verdict, presets, explanation, statistics, records.
 #include "conditions/CondizioniGruppo.h"
+#include "conditions/CondizioniSegni.h"
 
 #include <algorithm>
 
@@ -369,6 +370,11 @@ bool CaricaFileCondizioni(const std::filesystem::path& percorso, T_Quadro& q, in
     ++k;
     if (inseriti != nullptr) *inseriti = k;
   }
+}
+
+bool T_Quadro::VerdettoSoloDaiSegni() const {
+  return !Accettate.UsaRecuperi(Accettate.Pt) && !Accettate.UsaRecuperi(Accettate.Cs) &&
+         ElementiSoloDaiSegni(Lista);
 }
 
 }  // namespace calvendo

@@ -68,6 +68,9 @@ class T_Quadro final : public T_CondizionatoreMultiplo {
 
   void Inizializza() override;
   bool IsQuadro() const override { return true; }
+  // A Quadro of sign conditions judges by the signs alone when nothing in it
+  // (its own "Accettate" included) recovers errors.
+  bool VerdettoSoloDaiSegni() const override;
 
   // Rewrites the points part of "Accettate" from Preset for the current
   // number of elements (in use or not); the consecutives part is emptied.

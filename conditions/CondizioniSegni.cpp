@@ -267,6 +267,13 @@ void T_Sequela::CopiaCampi(const T_CondizioneMisure& s) {
 // ---------------------------------------------------------------------------
 // Groups
 
+bool ElementiSoloDaiSegni(const T_GestoreListaCondizioni& lista) {
+  for (const auto& e : lista.Elementi()) {
+    if (e->Utilizzato && e->Attivo && !e->VerdettoSoloDaiSegni()) return false;
+  }
+  return true;
+}
+
 T_GestoreListaSC::T_GestoreListaSC(T_GestoreCondizionamenti& g)
     : T_CondizionatoreMultiplo(g, 6, "Gruppo Consecutività") {}
 

@@ -23,6 +23,7 @@ class T_NumeroDiSegni final : public T_CondizioneMisure {
     ContaSegni(col, pt, cs);
   }
   void Misura(bool tutto, std::span<TMisura> m) const override;
+  bool VerdettoSoloDaiSegni() const override { return SenzaRecuperi(); }
 };
 
 // Code 14: smallest, largest and total distance between equal signs.
@@ -32,6 +33,7 @@ class T_DistanzaSegni final : public T_CondizioneMisure {
   // Sets of sign k (0 "1", 1 "X", 2 "2"): misura 0 "Minima", 1 "Massima", 2 "Totale".
   T_Punteggio& Segno(int k, int misura) { return Set(3 * k + misura); }
   void Misura(bool tutto, std::span<TMisura> m) const override;
+  bool VerdettoSoloDaiSegni() const override { return SenzaRecuperi(); }
 };
 
 // Code 2: runs of even and odd length.
@@ -41,6 +43,7 @@ class T_PariDispari final : public T_CondizioneMisure {
   T_Punteggio& Pari() { return Set(0); }
   T_Punteggio& Dispari() { return Set(1); }
   void Misura(bool tutto, std::span<TMisura> m) const override;
+  bool VerdettoSoloDaiSegni() const override { return SenzaRecuperi(); }
 };
 
 // Code 3: mirror and shifted symmetries.
@@ -51,6 +54,7 @@ class T_Simmetrie final : public T_CondizioneMisure {
   T_Punteggio& TipoInverse() { return Set(1); }
   T_Punteggio& Totali() { return Set(2); }
   void Misura(bool tutto, std::span<TMisura> m) const override;
+  bool VerdettoSoloDaiSegni() const override { return SenzaRecuperi(); }
 };
 
 // Code 4: sign changes.
@@ -62,6 +66,7 @@ class T_Interruzioni final : public T_CondizioneMisure {
   T_Punteggio& SegniX() { return Set(2); }
   T_Punteggio& Segni2() { return Set(3); }
   void Misura(bool tutto, std::span<TMisura> m) const override;
+  bool VerdettoSoloDaiSegni() const override { return SenzaRecuperi(); }
   void ImpostaNomeEsteso(std::string_view path) override;
 };
 
@@ -75,6 +80,7 @@ class T_SegniConsecutivi final : public T_CondizioneMisure {
   T_Punteggio& Consecutivita() { return Set(1); }
 
   void Misura(bool tutto, std::span<TMisura> m) const override;
+  bool VerdettoSoloDaiSegni() const override { return SenzaRecuperi(); }
   bool ColonnaValida() override;
   void DebugColonna() override;
   void ImpostaCampiUtilizzati() override;
@@ -104,6 +110,7 @@ class T_Sequela final : public T_CondizioneMisure {
 
   void AnalizzaColonna(const T_Colonna& col, int& pres, int& cons) const;
   void Misura(bool tutto, std::span<TMisura> m) const override;
+  bool VerdettoSoloDaiSegni() const override { return SenzaRecuperi(); }
   void DebugColonna() override;
   // "Monotermine", "Bitermine", ... or, for given signs, the signs themselves.
   std::string Etichetta() const;
@@ -114,16 +121,21 @@ class T_Sequela final : public T_CondizioneMisure {
   void CopiaCampi(const T_CondizioneMisure& s) override;
 };
 
+// Every element in use of a list judges by the signs alone.
+bool ElementiSoloDaiSegni(const T_GestoreListaCondizioni& lista);
+
 // Code 6 "Gruppo Consecutività" and code 7 "Gruppo Sequele".
 class T_GestoreListaSC final : public T_CondizionatoreMultiplo {
  public:
   explicit T_GestoreListaSC(T_GestoreCondizionamenti& g);
+  bool VerdettoSoloDaiSegni() const override { return ElementiSoloDaiSegni(Lista); }
   void Inizializza() override;
 };
 
 class T_GestoreListaSQ final : public T_CondizionatoreMultiplo {
  public:
   explicit T_GestoreListaSQ(T_GestoreCondizionamenti& g);
+  bool VerdettoSoloDaiSegni() const override { return ElementiSoloDaiSegni(Lista); }
   void Inizializza() override;
 };
 

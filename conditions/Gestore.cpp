@@ -1,5 +1,7 @@
 #include "conditions/Gestore.h"
 
+#include <cstring>
+
 #include "conditions/Link.h"
 
 namespace calvendo {
@@ -89,6 +91,13 @@ void T_GestoreCondizionamenti::CreaListaCondizioniAttive() {
     T_Cond_Common* c = ListaCondizioni[static_cast<std::size_t>(i)].get();
     if (c != nullptr && c->Utilizzato && c->Attivo) CondizioniAttive.push_back(c);
   }
+  // Verdicts can be remembered only when judging adds nothing to the TRA and
+  // twin counters either.
+  const bool senzaContatori = !PuntiTraUsato() && !GemelliTraUsato();
+  memorie_.assign(CondizioniAttive.size(), TMemoriaVerdetto{});
+  for (std::size_t i = 0; i < CondizioniAttive.size(); ++i) {
+    memorie_[i].attiva = senzaContatori && CondizioniAttive[i]->VerdettoSoloDaiSegni();
+  }
 }
 
 void T_GestoreCondizionamenti::ResetColonneEsaminate() {
@@ -155,9 +164,23 @@ bool T_GestoreCondizionamenti::VerificaCondizioni(const T_Colonna& col) {
   if (puntiTra) contesto_.ContatoriTra.fill(0);
   if (gemelli) ResetGemelliTraCounter();
 
-  for (T_Cond_Common* c : CondizioniAttive) {
+  const bool memorie = memorie_.size() == CondizioniAttive.size();
+  std::uint64_t segni[3] = {};
+  std::memcpy(segni, col.Segni.data(), 20);
+  for (std::size_t i = 0; i < CondizioniAttive.size(); ++i) {
+    if (memorie && memorie_[i].attiva) {
+      TMemoriaVerdetto& m = memorie_[i];
+      if (!m.valida || m.segni[0] != segni[0] || m.segni[1] != segni[1] || m.segni[2] != segni[2]) {
+        contesto_.ColonnaLavoro = col;
+        m.verdetto = CondizioniAttive[i]->ColonnaValida();
+        m.valida = true;
+        std::memcpy(m.segni, segni, sizeof segni);
+      }
+      if (!m.verdetto) return false;
+      continue;
+    }
     contesto_.ColonnaLavoro = col;
-    if (!c->ColonnaValida()) return false;
+    if (!CondizioniAttive[i]->ColonnaValida()) return false;
   }
   if (link_ != nullptr && !link_->ControllaErroriTotaliLink()) return false;
   return superLink_ == nullptr || superLink_->ErroriValidi();

@@ -206,6 +206,16 @@ class T_GestoreCondizionamenti {
   bool Carica(TFileBinario& f);
 
  private:
+  // The last verdict of an active condition whose verdict depends on the
+  // signs alone, with the signs it was given for. In a development the
+  // exact-score matches change fastest, so runs of columns share their signs.
+  struct TMemoriaVerdetto {
+    bool attiva = false;
+    bool valida = false;
+    bool verdetto = false;
+    std::uint64_t segni[3] = {};
+  };
+
   void AzzeraContatori();
   bool CalcolaValutazioneCompleta() const;
 
@@ -214,6 +224,7 @@ class T_GestoreCondizionamenti {
   T_Link_Common* link_ = nullptr;
   T_GestoreSuperlink_Common* superLink_ = nullptr;
   TContestoValutazione contesto_;
+  std::vector<TMemoriaVerdetto> memorie_;  // one per active condition
 };
 
 inline const T_Colonna& T_Cond_Common::ColonnaLavoro() const {

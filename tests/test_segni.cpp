@@ -409,6 +409,39 @@ TEST(CondizioniSegni, SignsAreJudgedOneTwoX) {
   EXPECT_EQ(a.cnd.Link.Rec('A')->ErrTotCorrenti, 1);
 }
 
+TEST(CondizioniSegni, VerdictsRememberedForEqualSignsOnlyWithoutSideEffects) {
+  // Columns differing only in their exact scores share their signs: the
+  // verdict of a sign condition may be reused, but a recovery must still be
+  // charged to its link on every column.
+  Ambiente a;
+  auto& ns = a.Cond<T_NumeroDiSegni>(1);
+  ns.Quantita(0).ImpostaStato(true, 2, kAccettato);
+  ns.Quantita(0).ImpostaStato(true, 3, kRecupero, 1);
+  a.g.Prepara();
+  const T_Colonna tre1 = P("1 1 1 . . . X X X . . . 0-0 . .");
+  T_Colonna stessiSegni = tre1;
+  stessiSegni.Risultati[1] = 1u << 15;
+  EXPECT_TRUE(a.g.VerificaCondizioni(tre1));
+  EXPECT_EQ(a.cnd.Link.Rec('A')->ColonneEsaminate, 1);
+  EXPECT_TRUE(a.g.VerificaCondizioni(stessiSegni));
+  EXPECT_EQ(a.cnd.Link.Rec('A')->ColonneEsaminate, 2);
+  // Without recoveries the remembered verdict follows the signs exactly.
+  Ambiente b;
+  auto& nb = b.Cond<T_NumeroDiSegni>(1);
+  nb.Quantita(0).ImpostaStato(true, 2, kAccettato);
+  b.g.Prepara();
+  const T_Colonna due1 = P("1 1 X . . . X X X . . . 0-0 . .");
+  for (int giro = 0; giro < 2; ++giro) {
+    EXPECT_FALSE(b.g.VerificaCondizioni(tre1));
+    EXPECT_FALSE(b.g.VerificaCondizioni(stessiSegni));
+    EXPECT_TRUE(b.g.VerificaCondizioni(due1));
+  }
+  // A change of settings takes effect at the next preparation.
+  nb.Quantita(0).ImpostaStato(true, 3, kAccettato);
+  b.g.Prepara();
+  EXPECT_TRUE(b.g.VerificaCondizioni(tre1));
+}
+
 TEST(CondizioniSegni, ConsecutivenessAppliesOnlyToAnAcceptedCount) {
   Ambiente a;
   auto& gruppo = a.Cond<T_GestoreListaSC>(6);
