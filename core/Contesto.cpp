@@ -7,6 +7,10 @@ namespace calvendo {
 TContestoProgramma::TContestoProgramma(TCartelle cartelle)
     : Cartelle(std::move(cartelle)),
       Condizionamenti(std::make_unique<TCondizionamenti>(AmbienteCondizioni)),
+      // Defaults built on the program's folders; Linux has no program-files
+      // folder of the registry, /opt stands for it.
+      Configurazione(TConfigurazione::TCartellePredefinite{"/opt", Cartelle.DatiCondivisi}),
+      Traduttore(TTranslator::FileLingua(Cartelle.Programma)),
       Archivio(CartellaConcorsi(Cartelle.DatiCondivisi)) {
   // From now on the column lists of the program see these settings.
   RegistraAmbienteColonne(this);

@@ -19,6 +19,7 @@
 #include "core/Configurazione.h"
 #include "core/Elaborazione.h"
 #include "core/Sistema.h"
+#include "core/Translator.h"
 #include "core/Versione.h"
 
 namespace calvendo {
@@ -67,6 +68,8 @@ class TContestoProgramma final : public IAmbienteColonne, public IProprietarioSi
   std::unique_ptr<TCondizionamenti> Condizionamenti;
   TFontStampa FontStampa;
   TConfigurazione Configurazione;
+  // The word list of the program folder ("language.txt").
+  TTranslator Traduttore;
   // The archive of past contests (empty until loaded).
   T_ArchivioColonne Archivio;
   // Development settings of the current system.
