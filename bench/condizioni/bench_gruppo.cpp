@@ -32,6 +32,32 @@ const std::vector<T_Colonna>& Colonne() {
   return v;
 }
 
+// The first 4 million columns of 12 triples and three exact-score matches of 4
+// outcomes at length 15: runs of 64 columns share their signs, as in a real
+// development.
+const std::vector<T_Colonna>& ColonneSviluppo() {
+  static const std::vector<T_Colonna> v = [] {
+    std::string e;
+    const T_Colonna f = cli::LeggiPronostico(
+                            "1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 "
+                            "0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1",
+                            e)
+                            .value();
+    std::vector<T_Colonna> c;
+    c.reserve(4'000'000);
+    std::atomic<bool> annulla{false};
+    std::int64_t n = 0;
+    EnumeraColonne(
+        f, 15,
+        [&](const T_Colonna& x) {
+          if (c.size() < 4'000'000) c.push_back(x);
+        },
+        n, annulla, false);
+    return c;
+  }();
+  return v;
+}
+
 void Accetta(T_Punteggio& p, int da, int a) {
   for (int v = da; v <= a; ++v) p.ImpostaStato(true, v, kAccettato);
 }
@@ -75,9 +101,9 @@ void PuntiTraSuTreSet(T_GestoreCondizionamenti& g) {
   }
 }
 
-void Misura(benchmark::State& state, TCondizionamenti& cnd) {
+void Misura(benchmark::State& state, TCondizionamenti& cnd, bool sviluppo = false) {
   cnd.Gestore.Prepara();
-  const auto& colonne = Colonne();
+  const auto& colonne = sviluppo ? ColonneSviluppo() : Colonne();
   std::int64_t tenute = 0;
   for (auto _ : state) {
     for (const T_Colonna& c : colonne) tenute += cnd.Gestore.VerificaCondizioni(c);
@@ -94,23 +120,33 @@ void Misura(benchmark::State& state, TCondizionamenti& cnd) {
 // Arg 0: AND, every element holds (all five judged, the column kept).
 // Arg 1: OR, no element holds (all five judged, the column refused).
 // Arg 2: OR, the first element holds (the short path answers at once).
+// Args 3 and 4: cases 0 and 1 over the columns of a development with exact scores.
 void BM_QuadroSegni(benchmark::State& state) {
   TAmbienteCondizioniFisso amb;
   TCondizionamenti cnd(amb);
   switch (state.range(0)) {
     case 0:
+    case 3:
       QuadroDiSegni(cnd.Gestore, T_Preset::rpAND, true);
       break;
     case 1:
+    case 4:
       QuadroDiSegni(cnd.Gestore, T_Preset::rpOR, false);
       break;
     default:
       QuadroDiSegni(cnd.Gestore, T_Preset::rpOR, true);
       break;
   }
-  Misura(state, cnd);
+  Misura(state, cnd, state.range(0) >= 3);
 }
-BENCHMARK(BM_QuadroSegni)->ArgName("caso")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadroSegni)
+    ->ArgName("caso")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 // The same five conditions of case 0 judged by the manager itself, without
 // the Quadro: what the sign measures cost on their own.
