@@ -20,6 +20,12 @@
 
 namespace calvendo::cli {
 
+// ComandiSistema.cpp
+int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err);
+int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err);
+int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
+
 namespace {
 
 constexpr int kErrore = 2;
@@ -30,7 +36,10 @@ const char* const kUso =
     "  list PRONOSTICO LUNGHEZZA       colonne del pronostico, una per riga\n"
     "  merge ENTRATA.Bcl -o USCITA.Bcl accorpa le colonne di un file colonnare\n"
     "  show FILE.Bcl                   colonne di un file colonnare\n"
-    "  show ARCHIVIO                   concorsi di un archivio dei concorsi\n"
+    "  show ARCHIVIO.dat               concorsi di un archivio dei concorsi\n"
+    "  show FILE.Bvs|.Bsc|.Tsc|.Cfg    sistema, schedina o configurazione in JSON\n"
+    "  develop SISTEMA.Bvs [-o USCITA.Bcl] [--config FILE] [--archive FILE]\n"
+    "                                  sviluppo del sistema come nel programma\n"
     "  archive-stats ARCHIVIO [--from ANNO/N --to ANNO/N]\n"
     "                                  frequenze e ritardi per casella\n"
     "  bench                           carichi di lavoro fissi con firma e velocita'\n"
@@ -126,10 +135,11 @@ bool CaricaFileColonne(const std::string& nome, T_GestoreListaColonne& lista, st
   return true;
 }
 
-bool FileColonnare(const std::string& nome) {
+// The extension of a file name in lower case, dot included.
+std::string Estensione(const std::string& nome) {
   std::string ext = std::filesystem::path(nome).extension().string();
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return ext == ".bcl";
+  return ext;
 }
 
 // Loads an archive file; unlike the program's start, a missing or broken file
@@ -161,10 +171,7 @@ int MostraArchivio(const TContestoComando& c) {
   return ok ? 0 : Errore(c.err, errore);
 }
 
-int Mostra(const TContestoComando& c) {
-  if (c.arg.size() != 1)
-    return Errore(c.err, "serve il nome di un file colonnare o di un archivio");
-  if (!FileColonnare(c.arg[0])) return MostraArchivio(c);
+int MostraColonne(const TContestoComando& c) {
   TAvvisiTesto avvisi(c.err);
   TAmbienteColonneFisso ambiente;
   ambiente.Messaggi = &avvisi;
@@ -175,6 +182,24 @@ int Mostra(const TContestoComando& c) {
     c.out << ScriviColonna(p->Col) << '\n';
   }
   return ok ? 0 : Errore(c.err, errore);
+}
+
+// The kind of file comes from its extension, in any letter case.
+int Mostra(const TContestoComando& c) {
+  if (c.arg.size() != 1) return Errore(c.err, "serve il nome di un solo file da mostrare");
+  const std::string& nome = c.arg[0];
+  const std::string ext = Estensione(nome);
+  if (ext == ".bcl") return MostraColonne(c);
+  if (ext == ".dat") return MostraArchivio(c);
+  if (ext == ".bvs") return MostraSistemaJson(nome, c.out, c.err);
+  if (ext == ".bsc" || ext == ".tsc") return MostraSchedinaJson(nome, c.out, c.err);
+  if (ext == ".cfg") return MostraConfigurazioneJson(nome, c.out, c.err);
+  return Errore(c.err, "tipo di file sconosciuto: " + nome +
+                           " (estensioni ammesse: .Bcl, .dat, .Bvs, .Bsc, .Tsc, .Cfg)");
+}
+
+int Sviluppa(const TContestoComando& c) {
+  return ComandoSviluppa(c.arg, c.out, c.err);
 }
 
 // "YEAR/N" of a contest.
@@ -379,8 +404,9 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
     return kErrore;
   }
   static const std::map<std::string, int (*)(const TContestoComando&)> comandi = {
-      {"count", Conta}, {"list", Elenca}, {"merge", Accorpa},
-      {"show", Mostra}, {"bench", Bench}, {"archive-stats", StatisticheArchivio}};
+      {"count", Conta},     {"list", Elenca}, {"merge", Accorpa},
+      {"show", Mostra},     {"bench", Bench}, {"archive-stats", StatisticheArchivio},
+      {"develop", Sviluppa}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

@@ -227,6 +227,19 @@ bool T_GestoreListaColonne::SalvaSuFileSN(TFileBinario& f) const {
   return true;
 }
 
+namespace {
+
+bool ColonnaBenFormata(const T_Colonna& c) {
+  for (int p = 1; p <= kNumeroPosizioni; ++p) {
+    const unsigned m = c.Maschera(p);
+    if (m == 0) continue;
+    if (!PosizioneConPartita(p) || (p <= 20 && m > 7)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool T_GestoreListaColonne::CaricaDaFile(TFileBinario& f, bool sviluppo) {
   Clear();
   try {
@@ -243,6 +256,9 @@ bool T_GestoreListaColonne::CaricaDaFile(TFileBinario& f, bool sviluppo) {
         return f.UltimaLettura() == 0;
       }
       if (sviluppo) {
+        // A record with marks where no match is, or with bits that are no
+        // sign, is damaged: developing it could make billions of columns.
+        if (!ColonnaBenFormata(col)) return false;
         Sviluppa(col, false);
       } else {
         AggiungiColonna(col);

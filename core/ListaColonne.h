@@ -94,7 +94,8 @@ class T_GestoreListaColonne {
   // Replaces the list with the records read until the end of the file, each
   // appended as it is or, with sviluppo, developed at the system's length.
   // A trailing partial record stops the load with false (the whole records
-  // read stay in the list); an input/output error clears the list, shows
+  // read stay in the list), and so does, when developing, a record with marks
+  // where no match is or with bits that are no sign; an input/output error clears the list, shows
   // "Errore di lettura sul file. Impossibile leggere le colonne." and gives
   // false.
   bool CaricaDaFile(TFileBinario& f, bool sviluppo);

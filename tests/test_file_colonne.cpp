@@ -168,3 +168,22 @@ TEST(FileColonne, LoadersThatMergeAfterLoading) {
   EXPECT_FALSE(l.ImpostaDaPercorso(dir / "manca.Bcl", &errore));
   EXPECT_NE(errore.find("manca.Bcl"), std::string::npos);
 }
+
+TEST(FileColonne, ADamagedRecordIsNotDevelopedIntoBillionsOfColumns) {
+  TCartellaTemporanea dir;
+  TAmbienteColonneFisso amb;
+  amb.Lunghezza = 7;
+  T_GestoreListaColonne l(amb);
+  const T_Colonna buona = P("1 X 2 . . . 1 1 1 . . . 0-0 . .");
+  std::string byte(reinterpret_cast<const char*>(&buona), 40);
+  byte += std::string(40, '\xFF');  // every bit set: signs where no match is
+  byte += std::string(reinterpret_cast<const char*>(&buona), 40);
+  ScriviByte(dir / "rotto.Bcl", byte);
+  TFileBinario f(dir / "rotto.Bcl", TFileBinario::Modo::Lettura);
+  EXPECT_FALSE(l.CaricaDaFile(f, true));
+  EXPECT_EQ(Colonne(l), std::vector<T_Colonna>{buona});  // what came before stays
+  // Loaded as it is (no development), the record is only a record.
+  TFileBinario g(dir / "rotto.Bcl", TFileBinario::Modo::Lettura);
+  EXPECT_TRUE(l.CaricaDaFile(g, false));
+  EXPECT_EQ(l.NumeroDiColonne, 3);
+}

@@ -1,0 +1,909 @@
+// The commands on the program's documents: "develop" runs the development of
+// a system file as the program does, and "show" prints a system, a ticket or
+// a configuration as JSON.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArchivioColonne.h"
+#include "cli/Json.h"
+#include "cli/Notazione.h"
+#include "conditions/CondizioniArchivio.h"
+#include "conditions/CondizioniGruppo.h"
+#include "conditions/CondizioniPreset.h"
+#include "conditions/CondizioniSegni.h"
+#include "conditions/CondizioniValori.h"
+#include "core/Cartelle.h"
+#include "core/Configurazione.h"
+#include "core/Schedina.h"
+#include "core/Sistema.h"
+
+namespace calvendo::cli {
+
+// Used by Comandi.cpp.
+int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err);
+int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err);
+int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kErrore = 2;
+
+int Errore(std::ostream& err, const std::string& testo) {
+  err << "calvendo-cli: " << testo << '\n';
+  return kErrore;
+}
+
+// An environment variable, empty when unset.
+fs::path Variabile(const char* nome) {
+  const char* v = std::getenv(nome);
+  return v != nullptr ? fs::path(v) : fs::path();
+}
+
+// The user's places as the desktop finds them: XDG config home, documents
+// and data home, with their usual defaults under the home folder.
+TCartelle CartelleUtente() {
+  const fs::path casa = Variabile("HOME");
+  TBasiCartelle b;
+  b.Configurazione = Variabile("XDG_CONFIG_HOME");
+  if (b.Configurazione.empty()) b.Configurazione = casa / ".config";
+  b.Documenti = Variabile("XDG_DOCUMENTS_DIR");
+  if (b.Documenti.empty()) b.Documenti = casa / "Documents";
+  b.DatiLocali = Variabile("XDG_DATA_HOME");
+  if (b.DatiLocali.empty()) b.DatiLocali = casa / ".local" / "share";
+  return CostruisciCartelle(b);
+}
+
+// Messages of the model, kept until the command knows whether it failed.
+class TAvvisiRaccolti final : public IAvvisi {
+ public:
+  std::vector<std::string> Testi;
+  void Mostra(TipoAvviso, std::string_view testo) override { Testi.emplace_back(testo); }
+};
+
+// A folder of the system's temporary files, removed with its content at the end.
+class TCartellaLavoro {
+ public:
+  TCartellaLavoro() {
+    std::random_device caso;
+    std::error_code ec;
+    for (int tentativo = 0; tentativo < 16; ++tentativo) {
+      const fs::path p = fs::temp_directory_path(ec) /
+                         ("calvendo-cli-" + std::to_string(caso()) + std::to_string(caso()));
+      if (!ec && fs::create_directory(p, ec) && !ec) {
+        percorso_ = p;
+        return;
+      }
+    }
+  }
+  ~TCartellaLavoro() {
+    std::error_code ec;
+    if (!percorso_.empty()) fs::remove_all(percorso_, ec);
+  }
+  TCartellaLavoro(const TCartellaLavoro&) = delete;
+  TCartellaLavoro& operator=(const TCartellaLavoro&) = delete;
+  const fs::path& Percorso() const { return percorso_; }
+
+ private:
+  fs::path percorso_;
+};
+
+class TProprietarioCli;
+
+// What the conditions read of the command: the configuration, the archive and
+// the system being worked on.
+class TAmbienteCondizioniCli final : public IAmbienteCondizioni {
+ public:
+  explicit TAmbienteCondizioniCli(const TProprietarioCli& p) : p_(p) {}
+  bool ValutazioneCompletaCnd() const override;
+  bool UsaCondizionamenti() const override;
+  const T_ArchivioColonne* Archivio() const override;
+  const T_RicercaConcorso* ClasseDiConcorsi() const override;
+  const T_InfoSistema* InfoStatistiche() const override;
+  const T_GestoreListaColonne* ListaColonne() const override;
+  const T_Valori* Valori() const override;
+  const T_Valori* Picchetto() const override;
+  fs::path CartellaDocumenti() const override;
+
+ private:
+  const TProprietarioCli& p_;
+};
+
+// The program around one system, for one command: the same objects the
+// program context holds, filled from the user's files or the given ones.
+class TProprietarioCli final : public IProprietarioSistema, public IAmbienteColonne {
+ public:
+  explicit TProprietarioCli(const TCartelle& cartelle) : cartelle_(cartelle) {
+    condizionamenti_ = std::make_unique<TCondizionamenti>(ambienteCondizioni_);
+    Sistema = std::make_unique<T_Sistema>(*this, &Elaborazione);
+  }
+  ~TProprietarioCli() override { Sistema.reset(); }
+  TProprietarioCli(const TProprietarioCli&) = delete;
+  TProprietarioCli& operator=(const TProprietarioCli&) = delete;
+
+  TConfigurazione Configurazione;
+  T_ArchivioColonne Archivio;
+  T_Elaborazione Elaborazione;
+  mutable TAvvisiRaccolti Raccolti;  // the model's messages
+  fs::path CartellaTemporanea;       // where the archive source's column file goes
+  std::unique_ptr<T_Sistema> Sistema;
+
+  const TCartelle& Cartelle() const { return cartelle_; }
+
+  // IAmbienteColonne
+  int LunghezzaColonna() const override { return Elaborazione.LunghezzaColonna; }
+  double CostoColonna() const override { return Configurazione.CostoColonna; }
+  bool AccorpamentoAut() const override { return Configurazione.AccorpamentoAut; }
+  IProgresso* ProgressoAccorpamento() const override { return nullptr; }
+  IAvvisi* Avvisi() const override { return &Raccolti; }
+
+  // IProprietarioSistema
+  TCondizionamenti& CondizionamentiAttuali() override { return *condizionamenti_; }
+  TCondizionamenti& RicreaCondizionamenti() override {
+    condizionamenti_ = std::make_unique<TCondizionamenti>(ambienteCondizioni_);
+    return *condizionamenti_;
+  }
+  bool SalvaCombNelSistema() const override { return Configurazione.SalvaCombNelSistema; }
+  fs::path CartellaSistemi() const override { return cartelle_.Sistemi; }
+  fs::path CartellaColonne() const override {
+    return CartellaTemporanea.empty() ? cartelle_.Colonne : CartellaTemporanea;
+  }
+  const T_ArchivioColonne* ArchivioConcorsi() const override { return &Archivio; }
+  const T_RicercaConcorso* FinestraConcorsi() const override {
+    return &Configurazione.InfoStatistiche.ClasseDiConcorsi;
+  }
+  IAmbienteColonne& AmbienteListe() override { return *this; }
+
+ private:
+  TCartelle cartelle_;
+  TAmbienteCondizioniCli ambienteCondizioni_{*this};
+  std::unique_ptr<TCondizionamenti> condizionamenti_;
+};
+
+bool TAmbienteCondizioniCli::ValutazioneCompletaCnd() const {
+  return p_.Configurazione.ValutazioneCompletaCnd;
+}
+bool TAmbienteCondizioniCli::UsaCondizionamenti() const {
+  return p_.Elaborazione.UsaCondizionamenti;
+}
+const T_ArchivioColonne* TAmbienteCondizioniCli::Archivio() const {
+  return &p_.Archivio;
+}
+const T_RicercaConcorso* TAmbienteCondizioniCli::ClasseDiConcorsi() const {
+  return &p_.Configurazione.InfoStatistiche.ClasseDiConcorsi;
+}
+const T_InfoSistema* TAmbienteCondizioniCli::InfoStatistiche() const {
+  return &p_.Configurazione.InfoStatistiche;
+}
+const T_GestoreListaColonne* TAmbienteCondizioniCli::ListaColonne() const {
+  return p_.Sistema ? &p_.Sistema->ListaColonne : nullptr;
+}
+const T_Valori* TAmbienteCondizioniCli::Valori() const {
+  return p_.Sistema ? &p_.Sistema->Valori : nullptr;
+}
+const T_Valori* TAmbienteCondizioniCli::Picchetto() const {
+  return p_.Sistema ? &p_.Sistema->Picchetto : nullptr;
+}
+fs::path TAmbienteCondizioniCli::CartellaDocumenti() const {
+  return p_.Cartelle().Documenti;
+}
+
+// The development window: the figures it shows at the end.
+class TFinestraSviluppoCli final : public IProgressoSviluppo {
+ public:
+  std::int64_t Totali = 0;
+  std::int64_t Tenute = 0;
+  double Costo = 0;
+  double Secondi = 0;
+  bool Finita = false;
+
+  void AggiornaCond(bool, std::int64_t totali, std::int64_t, std::int64_t) override {
+    Totali = totali;
+  }
+  void FineCondizionamento(std::int64_t colonne, double costo, double secondi) override {
+    Tenute = colonne;
+    Costo = costo;
+    Secondi = secondi;
+    Finita = true;
+  }
+};
+
+bool FileEsistente(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+// Loads the system file into the owner's system.
+bool CaricaSistema(TProprietarioCli& p, const std::string& nome, std::string& errore) {
+  if (!FileEsistente(nome)) {
+    errore = "File non trovato: " + nome;
+    return false;
+  }
+  std::string motivo;
+  if (!p.Sistema->Carica(nome, &motivo)) {
+    errore = "Impossibile leggere il sistema: " + motivo;
+    return false;
+  }
+  p.Sistema->NomeSistema = nome;
+  return true;
+}
+
+}  // namespace
+
+int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::ostream& err) {
+  const char* const uso =
+      "uso: develop SISTEMA.Bvs [-o USCITA.Bcl] [--config FILE] [--archive FILE]";
+  std::string sistema, uscita, configurazione, archivio;
+  for (std::size_t i = 0; i < arg.size(); ++i) {
+    const std::string& a = arg[i];
+    std::string* valore = nullptr;
+    if (a == "-o") {
+      valore = &uscita;
+    } else if (a == "--config") {
+      valore = &configurazione;
+    } else if (a == "--archive") {
+      valore = &archivio;
+    } else if (!a.empty() && a[0] == '-') {
+      return Errore(err, "opzione sconosciuta: " + a + " (" + uso + ")");
+    } else if (sistema.empty()) {
+      sistema = a;
+      continue;
+    } else {
+      return Errore(err, "argomento di troppo: " + a + " (" + uso + ")");
+    }
+    if (i + 1 >= arg.size() || arg[i + 1].empty() || !valore->empty()) {
+      return Errore(err, "l'opzione " + a + " vuole un solo nome di file (" + uso + ")");
+    }
+    *valore = arg[++i];
+  }
+  if (sistema.empty()) return Errore(err, std::string("manca il file del sistema (") + uso + ")");
+
+  const TCartelle cartelle = CartelleUtente();
+  TProprietarioCli p(cartelle);
+
+  // The archive first: the configuration's statistics window may follow its
+  // newest contest. Named files must be whole; the user's own may be missing,
+  // as when the program starts.
+  if (!archivio.empty()) {
+    if (!FileEsistente(archivio)) return Errore(err, "Archivio non trovato: " + archivio);
+    if (!p.Archivio.CaricaFile(archivio)) {
+      return Errore(err, "Archivio illeggibile o troncato: " + archivio);
+    }
+  } else {
+    p.Archivio.CaricaFile(CartellaConcorsi(cartelle.DatiCondivisi) / kNomeFileArchivio);
+  }
+  if (!configurazione.empty()) {
+    if (!FileEsistente(configurazione)) {
+      return Errore(err, "Configurazione non trovata: " + configurazione);
+    }
+    if (!p.Configurazione.Carica(configurazione, p.Archivio)) {
+      return Errore(err, "Configurazione illeggibile o troncata: " + configurazione);
+    }
+  } else {
+    p.Configurazione.Carica(TConfigurazione::NomeFile(cartelle.Configurazione), p.Archivio);
+  }
+
+  std::string errore;
+  if (!CaricaSistema(p, sistema, errore)) return Errore(err, errore);
+
+  TCartellaLavoro lavoro;
+  p.CartellaTemporanea = lavoro.Percorso();
+  TFinestraSviluppoCli finestra;
+  T_Sistema& s = *p.Sistema;
+  s.FinestraSviluppo = &finestra;
+  const bool ok = s.Sviluppa();
+  s.FinestraSviluppo = nullptr;
+  if (!ok) {
+    std::string motivo = s.UltimoErrore;
+    if (motivo.empty() && !p.Raccolti.Testi.empty()) motivo = p.Raccolti.Testi.back();
+    for (char& c : motivo) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    return Errore(err,
+                  "Sviluppo non riuscito: " + (motivo.empty() ? "motivo sconosciuto" : motivo));
+  }
+  if (!uscita.empty() && !s.ListaColonne.SalvaSuFile(uscita, &errore)) {
+    return Errore(err, "Errore Durante la Scrittura del File Colonnare: " + errore);
+  }
+  for (const std::string& avviso : p.Raccolti.Testi)
+    err << "calvendo-cli: avviso: " << avviso << '\n';
+
+  const std::int64_t iniziali = finestra.Totali;
+  const std::int64_t tenute = finestra.Finita ? finestra.Tenute : s.ColonneCondizionato;
+  out << "Colonne iniziali: " << iniziali << '\n'
+      << "Colonne sviluppate: " << tenute << '\n'
+      << "Colonne filtrate: " << (iniziali - tenute) << '\n'
+      << "Tempo trascorso: " << std::fixed << std::setprecision(2) << finestra.Secondi
+      << " secondi\n"
+      << "Costo: " << finestra.Costo << " euro\n";
+  if (!uscita.empty()) out << "Colonne salvate in: " << uscita << '\n';
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// JSON.
+
+namespace {
+
+const char* NomeSegno(int k) {
+  static const char* const nomi[] = {"1", "X", "2"};
+  return nomi[k];
+}
+
+// The signs of a mask ("1X", "" for none).
+std::string Segni(unsigned maschera) {
+  std::string s;
+  for (int k = 0; k < 3; ++k) {
+    if ((maschera & (1u << k)) != 0) s += NomeSegno(k);
+  }
+  return s;
+}
+
+void ScriviParte(TScrittoreJson& j, const T_Dati& d) {
+  j.ApriOggetto();
+  j.Campo("Usato", d.Usato);
+  j.Campo("Link", std::string(1, d.LinkCode));
+  j.Campo("Tra", static_cast<int>(d.TraCode));
+  j.Chiave("Stati");
+  j.ApriLista();
+  for (std::size_t v = 0; v < d.Dati.size(); ++v) {
+    const TStatoValore& s = d.Dati[v];
+    if (s.Stato == 0 && s.Livello == 0) continue;
+    j.ApriOggetto();
+    j.Campo("Valore", static_cast<int>(v));
+    j.Campo("Stato", static_cast<int>(s.Stato));
+    j.Campo("Livello", static_cast<int>(s.Livello));
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+  j.ChiudiOggetto();
+}
+
+void ScriviPunteggio(TScrittoreJson& j, const T_Punteggio_Common& p) {
+  j.ApriOggetto();
+  j.Campo("Nome", p.Nome);
+  j.Campo("MinPoint", static_cast<int>(p.MinPoint));
+  j.Campo("NumPoint", static_cast<int>(p.NumPoint));
+  j.Campo("UsaConsecutivita", p.UsaConsecutivita);
+  j.Chiave("Campo");
+  j.ApriOggetto();
+  j.Campo("Min", static_cast<int>(p.Campo.Min));
+  j.Campo("Max", static_cast<int>(p.Campo.Max));
+  j.ChiudiOggetto();
+  j.Chiave("Punti");
+  ScriviParte(j, p.Pt);
+  j.Chiave("Consecutivi");
+  ScriviParte(j, p.Cs);
+  j.ChiudiOggetto();
+}
+
+void ScriviIntervalli(TScrittoreJson& j, const T_PunteggioInt_Common& p) {
+  j.ApriOggetto();
+  j.Campo("Nome", p.Nome);
+  j.Campo("Link", std::string(1, p.LinkCode));
+  j.Campo("NumeroDiIntervalli", static_cast<int>(p.NumeroDiIntervalli));
+  j.Chiave("Intervalli");
+  j.ApriLista();
+  const int n = std::clamp<int>(p.NumeroDiIntervalli, 0, T_PunteggioInt_Common::kIntervalli);
+  for (int i = 0; i < n; ++i) {
+    const T_Intervallo& t = p.Dati[static_cast<std::size_t>(i)];
+    j.ApriOggetto();
+    j.Campo("Min", t.Min);
+    j.Campo("Max", t.Max);
+    j.Campo("Stato", static_cast<int>(t.Stato));
+    j.Campo("Livello", static_cast<int>(t.Livello));
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+  j.ChiudiOggetto();
+}
+
+// The matches (1..15) whose position is chosen.
+void ScriviPartite(TScrittoreJson& j, const T_ListaPartite& l) {
+  j.ApriLista();
+  for (int partita = 1; partita <= kNumeroPartite; ++partita) {
+    if (l[static_cast<std::size_t>(PosizioneDiPartita(partita))]) j.Valore(partita);
+  }
+  j.ChiudiLista();
+}
+
+void ScriviCondizione(TScrittoreJson& j, const T_Cond_Common& c);
+
+// What the common classes and the known kinds hold beyond code, name and flag.
+void ScriviCampiCondizione(TScrittoreJson& j, const T_Cond_Common& c) {
+  if (const auto* m = dynamic_cast<const T_CondizioneMisure*>(&c)) {
+    j.Chiave("Punteggi");
+    j.ApriLista();
+    for (int i = 0; i < m->NumeroSet(); ++i) ScriviPunteggio(j, m->Set(i));
+    j.ChiudiLista();
+  }
+  if (const auto* s = dynamic_cast<const T_SegniConsecutivi*>(&c)) {
+    j.Campo("Segno", Segni(s->Segno));
+  }
+  if (const auto* s = dynamic_cast<const T_Sequela*>(&c)) {
+    j.Campo("TipoSequela", static_cast<int>(s->Tipo));
+    j.Campo("PassoTrovata", static_cast<int>(s->PassoTrovata));
+    j.Campo("PassoNonTrovata", static_cast<int>(s->PassoNonTrovata));
+    j.Campo("Lunghezza", static_cast<int>(s->Lunghezza));
+    j.Chiave("Sequela");
+    j.ApriLista();
+    for (std::size_t k = 1; k <= s->Sequela.Segni.size(); ++k) j.Valore(Segni(s->Sequela.Segni[k]));
+    j.ChiudiLista();
+    j.Campo("Etichetta", s->Etichetta());
+  }
+  if (const auto* r = dynamic_cast<const T_Ritardi_IC*>(&c)) {
+    j.Chiave("SommaRitardi");
+    ScriviIntervalli(j, r->SommaRitardi);
+    j.Chiave("SommaIC");
+    ScriviIntervalli(j, r->SommaIC);
+  }
+  if (const auto* r = dynamic_cast<const T_Ripetizioni*>(&c)) {
+    j.Chiave("Ripetizioni");
+    ScriviPunteggio(j, r->Punti);
+    j.Chiave("Somma");
+    ScriviIntervalli(j, r->Somma);
+    j.Campo("TipoSomma", r->TipoSomma);
+    j.Chiave("ConcorsiPrecedenti");
+    j.ApriLista();
+    for (std::int32_t n : r->ConcorsiPrecedenti) j.Valore(static_cast<int>(n));
+    j.ChiudiLista();
+  }
+  if (const auto* f = dynamic_cast<const T_ColonnaFiltro*>(&c)) {
+    j.Campo("Colonna", ScriviColonna(f->Colonna));
+    j.Campo("Etichetta", f->Etichetta.Testo());
+  }
+  if (const auto* p = dynamic_cast<const T_PuntiSquadra*>(&c)) {
+    j.Chiave("SquadreCasa");
+    j.ApriLista();
+    for (int partita = 1; partita <= kNumeroPartite; ++partita) {
+      if (p->Squadre[static_cast<std::size_t>(PosizioneDiPartita(partita))].Casa) j.Valore(partita);
+    }
+    j.ChiudiLista();
+    j.Chiave("SquadreFuoriCasa");
+    j.ApriLista();
+    for (int partita = 1; partita <= kNumeroPartite; ++partita) {
+      if (p->Squadre[static_cast<std::size_t>(PosizioneDiPartita(partita))].FuoriCasa) {
+        j.Valore(partita);
+      }
+    }
+    j.ChiudiLista();
+  }
+  if (const auto* v = dynamic_cast<const T_CondValori*>(&c)) {
+    j.Chiave("ValoriAmmessi");
+    ScriviIntervalli(j, v->ValoriAmmessi);
+    j.Chiave("Partite");
+    ScriviPartite(j, v->Partite);
+  }
+  if (const auto* q = dynamic_cast<const T_Quadro*>(&c)) {
+    j.Campo("RelazioniPreset", q->RelazioniPreset);
+    static const char* const preset[] = {"AND", "OR", "XOR", "NOT"};
+    const auto indice = static_cast<std::size_t>(q->Preset);
+    if (indice < 4) {
+      j.Campo("Preset", preset[indice]);
+    } else {
+      j.Campo("Preset", static_cast<int>(indice));
+    }
+    j.Chiave("Accettate");
+    ScriviPunteggio(j, q->Accettate);
+    j.Chiave("Commento");
+    j.ApriLista();
+    for (const std::string& riga : q->Commento) j.Valore(riga);
+    j.ChiudiLista();
+  }
+  if (const auto* t = dynamic_cast<const T_PuntiTra*>(&c)) {
+    j.Campo("NumPunteggi", static_cast<int>(t->NumPunteggi));
+    j.Chiave("Gruppi");
+    j.ApriLista();
+    for (int g = 1; g <= kGruppiTra; ++g) {
+      const T_PunteggioInt_Common& p = t->PuntiAmmessi(g);
+      if (p.NumeroDiIntervalli == 0) continue;
+      j.ApriOggetto();
+      j.Campo("Gruppo", g);
+      j.Chiave("Intervalli");
+      ScriviIntervalli(j, p);
+      j.ChiudiOggetto();
+    }
+    j.ChiudiLista();
+  }
+  if (const auto* g = dynamic_cast<const T_GemelliTra*>(&c)) {
+    j.Campo("GruppoTra", static_cast<int>(g->GruppoTra));
+    j.Campo("Punteggio", static_cast<int>(g->Punteggio));
+    j.Chiave("Gemelli");
+    ScriviPunteggio(j, g->Gemelli);
+  }
+  if (const auto* p = dynamic_cast<const T_CondizioniPreset_Common*>(&c)) {
+    j.Campo("RelazioneAnd", p->RelazioneAnd);
+    j.Campo("MinCondVer", static_cast<int>(p->MinCondVer));
+    j.Campo("MaxCondVer", static_cast<int>(p->MaxCondVer));
+    j.Chiave("Selezionate");
+    j.ApriLista();
+    for (const T_Preset_Elem& e : p->Lista) {
+      if (!e.Selezionato()) continue;
+      j.ApriOggetto();
+      j.Campo("Etichetta", e.Etichetta.Testo());
+      j.Chiave("Condizione");
+      if (e.Cond) {
+        ScriviCondizione(j, *e.Cond);
+      } else {
+        j.Nullo();
+      }
+      j.ChiudiOggetto();
+    }
+    j.ChiudiLista();
+  }
+  if (const auto* m = dynamic_cast<const T_CondizionatoreMultiplo*>(&c)) {
+    j.Chiave("Elementi");
+    j.ApriLista();
+    for (const auto& e : m->Lista.Elementi()) {
+      if (e) ScriviCondizione(j, *e);
+    }
+    j.ChiudiLista();
+  }
+}
+
+void ScriviCondizione(TScrittoreJson& j, const T_Cond_Common& c) {
+  j.ApriOggetto();
+  j.Campo("Codice", static_cast<int>(c.Codice));
+  j.Campo("Nome", c.Nome);
+  j.Campo("Attivo", c.Attivo);
+  ScriviCampiCondizione(j, c);
+  j.ChiudiOggetto();
+}
+
+void ScriviSchedina(TScrittoreJson& j, const T_Schedina& s) {
+  j.ApriLista();
+  for (int partita = 1; partita <= kNumeroPartite; ++partita) {
+    const TPartitaSchedina& p = PartitaSchedina(s, partita);
+    j.ApriOggetto();
+    j.Campo("Partita", partita);
+    j.Campo("Casa", p.SquadraCasa.Testo());
+    j.Campo("FuoriCasa", p.SquadraFuoriCasa.Testo());
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+}
+
+// Percentages or values of the 12 sign matches.
+void ScriviValori(TScrittoreJson& j, const T_Valori& v) {
+  j.ApriLista();
+  for (int partita = 1; partita <= kPartiteSegni; ++partita) {
+    const TValoreSegni& r = v[static_cast<std::size_t>(PosizioneDiPartita(partita))];
+    j.ApriOggetto();
+    j.Campo("Partita", partita);
+    j.Campo("1", static_cast<int>(r.Segno1));
+    j.Campo("X", static_cast<int>(r.SegnoX));
+    j.Campo("2", static_cast<int>(r.Segno2));
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+}
+
+void ScriviLink(TScrittoreJson& j, const T_Link_Common& l) {
+  j.ApriOggetto();
+  j.Campo("LinksModificato", l.LinksModificato);
+  j.Chiave("Links");
+  j.ApriLista();
+  for (const auto& rec : l.RecPtr) {
+    if (!rec) continue;
+    j.ApriOggetto();
+    j.Campo("Lettera", std::string(1, rec->LinkCode));
+    j.Chiave("ErroriTotaliAmmessi");
+    ScriviPunteggio(j, rec->ErroriTotaliAmmessi);
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+  j.Chiave("ErroriTotaliAmmessiLinks");
+  if (l.ErroriTotaliAmmessiLinks) {
+    ScriviPunteggio(j, *l.ErroriTotaliAmmessiLinks);
+  } else {
+    j.Nullo();
+  }
+  j.ChiudiOggetto();
+}
+
+void ScriviSuperLink(TScrittoreJson& j, const T_GestoreSuperlink_Common& g) {
+  j.ApriOggetto();
+  j.Campo("Attivo", g.Attivo);
+  j.Chiave("Elenco");
+  j.ApriLista();
+  for (const auto& s : g.ListaSuperLink) {
+    if (!s) continue;
+    j.ApriOggetto();
+    j.Campo("Numero", s->NumeroSuperLink);
+    j.Campo("Attivo", s->Attivo);
+    std::string lettere;
+    for (std::size_t i = 0; i < s->LinkSelezionate.size(); ++i) {
+      if (s->LinkSelezionate[i]) lettere += static_cast<char>('A' + i);
+    }
+    j.Campo("LinkSelezionate", lettere);
+    j.Chiave("Livelli");
+    ScriviPunteggio(j, s->Livelli);
+    j.Chiave("ErroriAmmessi");
+    ScriviPunteggio(j, s->ErroriAmmessi);
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+  j.ChiudiOggetto();
+}
+
+void ScriviSistema(TScrittoreJson& j, T_Sistema& s, const std::string& nome) {
+  j.ApriOggetto();
+  j.Campo("Tipo", "sistema");
+  j.Campo("File", nome);
+  j.Campo("Versione", static_cast<int>(s.VersioneFile));
+  j.Campo("NumeroConcorso", static_cast<int>(s.NumeroConcorso));
+  j.Chiave("Schedina");
+  ScriviSchedina(j, s.Schedina);
+  j.Campo("Pronostico", ScriviColonna(s.Pronostico));
+  j.Chiave("Valori");
+  ScriviValori(j, s.Valori);
+  j.Chiave("Picchetto");
+  ScriviValori(j, s.Picchetto);
+
+  TCondizionamenti& c = s.Condizionamenti();
+  j.Chiave("Condizionamenti");
+  j.ApriLista();
+  for (const auto& cond : c.Gestore.ListaCondizioni) {
+    if (cond) ScriviCondizione(j, *cond);
+  }
+  j.ChiudiLista();
+  j.Chiave("Link");
+  ScriviLink(j, c.Link);
+  j.Chiave("SuperLink");
+  ScriviSuperLink(j, c.SuperLink);
+
+  j.Chiave("Sorgente");
+  j.ApriOggetto();
+  static const char* const provenienze[] = {"file", "pronostico", "archivio"};
+  j.Campo("Provenienza", static_cast<int>(s.Sorgente.Provenienza));
+  j.Campo("NomeProvenienza",
+          s.Sorgente.Provenienza <= 2 ? provenienze[s.Sorgente.Provenienza] : "sconosciuta");
+  j.Campo("FileSorgente", s.Sorgente.FileSorgente);
+  j.ChiudiOggetto();
+
+  const T_Elaborazione& e = s.Elaborazione;
+  j.Chiave("Elaborazione");
+  j.ApriOggetto();
+  j.Campo("UsaCondizionamenti", e.UsaCondizionamenti);
+  j.Campo("SalvaAutomaticamente", e.SalvaAutomaticamente);
+  j.Campo("FileDestinatario", e.FileDestinatario);
+  j.Campo("UsaRicalcolo", e.UsaRicalcolo);
+  j.Campo("LunghezzaColonna", static_cast<int>(e.LunghezzaColonna));
+  j.Campo("PartiteDaIndovinare", static_cast<int>(e.PartiteDaIndovinare));
+  j.Campo("UsaAutoriduzione", e.UsaAutoriduzione);
+  j.Campo("Copertura", static_cast<int>(e.Avanzate.Copertura));
+  j.Campo("TentativiDiOttimizzazione", static_cast<int>(e.Avanzate.TentativiDiOttimizzazione));
+  j.ChiudiOggetto();
+
+  j.Chiave("Commento");
+  j.ApriLista();
+  for (const std::string& riga : s.Commento) j.Valore(riga);
+  j.ChiudiLista();
+
+  j.Chiave("Soci");
+  j.ApriOggetto();
+  j.Campo("NumeroSoci", static_cast<int>(s.Soci.NumeroSoci));
+  j.Campo("UsaNomi", s.Soci.UsaNomi);
+  j.Chiave("Lista");
+  j.ApriLista();
+  for (const TCliente& k : s.Soci.Lista) {
+    j.ApriOggetto();
+    j.Campo("Nome", k.Nome.Testo());
+    j.Campo("Indirizzo", k.Indirizzo.Testo());
+    j.Campo("Telefono", k.Telefono.Testo());
+    j.Campo("Note", k.Note.Testo());
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+  j.ChiudiOggetto();
+
+  const TLogoProspetto& l = s.LogoProspetto;
+  j.Chiave("LogoProspetto");
+  j.ApriOggetto();
+  j.Campo("Tipo", static_cast<int>(l.Tipo));
+  j.Campo("SetImmagini", static_cast<int>(l.SegniZodiacali.SetImmagini));
+  j.Campo("Segno", static_cast<int>(l.SegniZodiacali.Segno));
+  j.Campo("NessunLogo", l.NessunLogo);
+  j.Campo("NomeFile", l.NomeFile.Testo());
+  j.ChiudiOggetto();
+
+  j.Chiave("Colonne");
+  j.ApriOggetto();
+  j.Campo("Numero", static_cast<int>(s.ListaColonne.NumeroDiColonne));
+  j.Chiave("Elenco");
+  j.ApriLista();
+  for (T_ListaColonne p = s.ListaColonne.First; p != nullptr; p = p->Next) {
+    j.Valore(ScriviColonna(p->Col));
+  }
+  j.ChiudiLista();
+  j.ChiudiOggetto();
+  j.ChiudiOggetto();
+}
+
+void ScriviFont(TScrittoreJson& j, const TFontRecord& f) {
+  j.ApriOggetto();
+  j.Campo("Nome", f.Nome.Testo());
+  j.Campo("Punti", static_cast<int>(f.Punti));
+  j.Campo("Stile", static_cast<std::int64_t>(f.Stile));
+  j.Campo("Colore", static_cast<std::int64_t>(f.Colore));
+  j.ChiudiOggetto();
+}
+
+std::string Esadecimale(const std::uint8_t* dati, std::size_t n) {
+  static const char* const cifre = "0123456789abcdef";
+  std::string r;
+  r.reserve(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    r += cifre[dati[i] >> 4];
+    r += cifre[dati[i] & 0xF];
+  }
+  return r;
+}
+
+void ScriviIntervalloInteri(TScrittoreJson& j, const char* nome, const TMinMaxInteger& m) {
+  j.Chiave(nome);
+  j.ApriOggetto();
+  j.Campo("Min", static_cast<int>(m.Min));
+  j.Campo("Max", static_cast<int>(m.Max));
+  j.ChiudiOggetto();
+}
+
+void ScriviConfigurazione(TScrittoreJson& j, const TConfigurazione& c, const std::string& nome) {
+  j.ApriOggetto();
+  j.Campo("Tipo", "configurazione");
+  j.Campo("File", nome);
+  j.Campo("CostoColonna", c.CostoColonna);
+  j.Campo("Sfondo", c.Sfondo.Testo());
+  j.Campo("AccorpamentoAut", c.AccorpamentoAut);
+  j.Campo("SalvaCombNelSistema", c.SalvaCombNelSistema);
+  j.Campo("SalvaCaricaSchedinaAuto", c.SalvaCaricaSchedinaAuto);
+  j.Chiave("DatiRicevitoria");
+  j.ApriOggetto();
+  j.Campo("Intestazione", c.DatiRicevitoria.Intestazione.Testo());
+  j.Campo("Indirizzo", c.DatiRicevitoria.Indirizzo.Testo());
+  j.Campo("Citta", c.DatiRicevitoria.Citta.Testo());
+  j.Campo("Telefono", c.DatiRicevitoria.Telefono.Testo());
+  j.ChiudiOggetto();
+  j.Campo("Riservato", Esadecimale(c.Riservato.data(), c.Riservato.size()));
+
+  const T_InfoSistema& info = c.InfoStatistiche;
+  j.Chiave("InfoStatistiche");
+  j.ApriOggetto();
+  j.Chiave("ClasseDiConcorsi");
+  j.ApriOggetto();
+  j.Campo("Tipo", static_cast<int>(info.ClasseDiConcorsi.Tipo));
+  ScriviIntervalloInteri(j, "Anno", info.ClasseDiConcorsi.Anno);
+  ScriviIntervalloInteri(j, "Numero", info.ClasseDiConcorsi.Numero);
+  j.ChiudiOggetto();
+  j.Campo("IgnoraColonneFiltro", info.IgnoraColonneFiltro);
+  j.Campo("IgnoraRipetizioni", info.IgnoraRipetizioni);
+  j.Campo("IgnoraValori", info.IgnoraValori);
+  j.Campo("IgnoraPercentuali", info.IgnoraPercentuali);
+  j.Campo("IgnoraSommaRitardiIC", info.IgnoraSommaRitardiIC);
+  j.Campo("Solo1Cat", info.Solo1Cat);
+  j.Campo("Solo12Cat", info.Solo12Cat);
+  j.ChiudiOggetto();
+
+  const T_TaraturaSchedine& t = c.TaraturaSchedine;
+  j.Chiave("TaraturaSchedine");
+  j.ApriOggetto();
+  j.Campo("Orizzontale", t.Orizzontale);
+  j.Campo("Tipo", static_cast<int>(t.Tipo));
+  j.Campo("RidImm_StampaConc", t.RidImm_StampaConc);
+  j.Chiave("Stampanti");
+  j.ApriLista();
+  for (const auto& r : t.DatiTaratura) {
+    // The printer's name lies after the 12 slip measures of 136 bytes.
+    constexpr std::size_t kInizioNome = 12 * 136;
+    const std::size_t lunghezza = std::min<std::size_t>(r[kInizioNome], 255);
+    j.ApriOggetto();
+    j.Campo("Nome", Cp1252ToUtf8(std::string_view(
+                        reinterpret_cast<const char*>(r.data()) + kInizioNome + 1, lunghezza)));
+    j.Campo("Dati", Esadecimale(r.data(), r.size()));
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+  j.ChiudiOggetto();
+
+  j.Chiave("ImpTabulato");
+  j.ApriOggetto();
+  j.Campo("SpazioOriz", static_cast<int>(c.ImpTabulato.SpazioOriz));
+  j.Campo("SpazioVert", static_cast<int>(c.ImpTabulato.SpazioVert));
+  j.Chiave("Font");
+  ScriviFont(j, c.ImpTabulato.Font);
+  j.ChiudiOggetto();
+
+  j.Chiave("Proxy");
+  j.ApriOggetto();
+  j.Campo("UsaProxy", c.Proxy.UsaProxy);
+  j.Campo("Indirizzo", c.Proxy.Indirizzo.Testo());
+  j.Campo("Porta", static_cast<int>(c.Proxy.Porta));
+  j.ChiudiOggetto();
+
+  j.Campo("CostoGrandeCedolina", c.CostoGrandeCedolina);
+  j.Campo("ValutazioneCompletaCnd", c.ValutazioneCompletaCnd);
+  j.Chiave("FontCondizioni");
+  ScriviFont(j, c.FontCondizioni);
+  j.Campo("PercorsoSpoolMael", c.PercorsoSpoolMael.Testo());
+
+  j.Chiave("Orvenna");
+  j.ApriOggetto();
+  j.Campo("Porta", static_cast<int>(c.Orvenna.Porta));
+  j.Campo("UsaRete", c.Orvenna.UsaRete);
+  j.Campo("UsaSpooler", c.Orvenna.UsaSpooler);
+  j.Campo("PercorsoDiRete", c.Orvenna.PercorsoDiRete.Testo());
+  j.ChiudiOggetto();
+
+  // The password is never stored, so never shown.
+  j.Chiave("Microgame");
+  j.ApriOggetto();
+  j.Campo("ID", c.Microgame.ID.Testo());
+  j.Campo("CodiceDiritto", c.Microgame.CodiceDiritto.Testo());
+  j.Campo("UserID", c.Microgame.UserID.Testo());
+  j.ChiudiOggetto();
+  j.ChiudiOggetto();
+}
+
+}  // namespace
+
+int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err) {
+  TProprietarioCli p(CartelleUtente());
+  std::string errore;
+  if (!CaricaSistema(p, nome, errore)) return Errore(err, errore);
+  // The document is built whole before it is written, so that a failure
+  // never leaves half a document on the output.
+  std::ostringstream testo;
+  TScrittoreJson j(testo);
+  ScriviSistema(j, *p.Sistema, nome);
+  out << testo.str();
+  return 0;
+}
+
+int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err) {
+  if (!FileEsistente(nome)) return Errore(err, "File non trovato: " + nome);
+  std::int32_t numero = 0;
+  T_Schedina schedina{};
+  std::string errore;
+  if (!CaricaFileSchedina(nome, numero, schedina, &errore)) {
+    return Errore(err, "Impossibile leggere la schedina: " + errore);
+  }
+  std::ostringstream testo;
+  TScrittoreJson j(testo);
+  j.ApriOggetto();
+  j.Campo("Tipo", "schedina");
+  j.Campo("File", nome);
+  j.Campo("NumeroConcorso", static_cast<int>(numero));
+  j.Chiave("Partite");
+  ScriviSchedina(j, schedina);
+  j.ChiudiOggetto();
+  out << testo.str();
+  return 0;
+}
+
+int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err) {
+  if (!FileEsistente(nome)) return Errore(err, "File non trovato: " + nome);
+  // Shown as the file holds it: no archive moves its statistics window.
+  const T_ArchivioColonne archivio;
+  TConfigurazione c;
+  if (!c.Carica(nome, archivio)) {
+    return Errore(err, "Configurazione illeggibile o troncata: " + nome);
+  }
+  std::ostringstream testo;
+  TScrittoreJson j(testo);
+  ScriviConfigurazione(j, c, nome);
+  out << testo.str();
+  return 0;
+}
+
+}  // namespace calvendo::cli
