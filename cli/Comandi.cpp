@@ -14,6 +14,8 @@
 #include "archive/ArchivioColonne.h"
 #include "archive/FreqRitSegni.h"
 #include "cli/Notazione.h"
+#include "conditions/Condizionamenti.h"
+#include "conditions/CondizioniSegni.h"
 #include "core/Data.h"
 #include "core/Enumerazione.h"
 #include "core/ListaColonne.h"
@@ -377,18 +379,45 @@ TRisultatoBench BenchAccorpa() {
   return {lista.NumeroDiColonne, prima};
 }
 
+// The development loop of a system (judge every column of the forecast, keep
+// the accepted ones at the head of the list) with "Numero di Segni" (three to
+// six "1") and "Pari e Dispari" (two to four runs of odd length).
+TRisultatoBench BenchSviluppoCondizionato() {
+  TAmbienteCondizioniFisso ambCond;
+  TCondizionamenti cnd(ambCond);
+  T_GestoreCondizionamenti& g = cnd.Gestore;
+  auto& ns = dynamic_cast<T_NumeroDiSegni&>(*g.ListaCondizioni[1]);
+  for (int v = 3; v <= 6; ++v) ns.Quantita(0).ImpostaStato(true, v, kAccettato);
+  auto& pd = dynamic_cast<T_PariDispari&>(*g.ListaCondizioni[2]);
+  for (int v = 2; v <= 4; ++v) pd.Dispari().ImpostaStato(true, v, kAccettato);
+  g.Prepara();
+  TAmbienteColonneFisso ambCol;
+  T_GestoreListaColonne lista(ambCol);
+  std::atomic<bool> annulla{false};
+  std::int64_t conteggio = 0, esaminate = 0;
+  EnumeraColonne(
+      PronosticoGrande(), 15,
+      [&](const T_Colonna& col) {
+        ++esaminate;
+        if (g.VerificaCondizioni(col)) lista.AggiungiColonnaInizio(col);
+      },
+      conteggio, annulla, false);
+  return {lista.NumeroDiColonne, esaminate};
+}
+
 int Bench(const TContestoComando& c) {
   const std::vector<std::pair<const char*, std::function<TRisultatoBench()>>> carichi = {
       {"enumera-15-triple", BenchEnumera},
       {"sviluppa-in-lista", BenchSviluppoInLista},
       {"accorpa-70k", BenchAccorpa},
+      {"sviluppo-condizionato", BenchSviluppoCondizionato},
   };
   for (const auto& [nome, lavoro] : carichi) {
     const auto inizio = std::chrono::steady_clock::now();
     const TRisultatoBench r = lavoro();
     const double secondi =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    c.out << std::left << std::setw(20) << nome << " firma " << std::setw(10) << r.firma
+    c.out << std::left << std::setw(24) << nome << " firma " << std::setw(10) << r.firma
           << std::right << std::fixed << std::setprecision(1) << std::setw(10)
           << static_cast<double>(r.colonne) / secondi / 1e6 << " Mcol/s  " << std::setprecision(3)
           << secondi << " s\n";
