@@ -2,6 +2,8 @@
 //   build/bench/bench_segni
 #include <benchmark/benchmark.h>
 
+#include "bench/Colonne.h"
+
 #include <atomic>
 #include <vector>
 
@@ -13,22 +15,6 @@
 using namespace calvendo;
 
 namespace {
-
-// The columns of a forecast of 12 triples and one exact score, at length 13.
-const std::vector<T_Colonna>& Colonne() {
-  static const std::vector<T_Colonna> v = [] {
-    std::string e;
-    const T_Colonna f =
-        cli::LeggiPronostico("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 0-0 . .", e).value();
-    std::vector<T_Colonna> c;
-    std::atomic<bool> annulla{false};
-    std::int64_t n = 0;
-    EnumeraColonne(
-        f, 13, [&](const T_Colonna& x) { c.push_back(x); }, n, annulla, false);
-    return c;
-  }();
-  return v;
-}
 
 // Every value of every part accepted: the sets are in use and judge in full,
 // and every column passes (the worst case: no early refusal).
@@ -73,7 +59,7 @@ void BM_VerificaSegni(benchmark::State& state) {
   TCondizionamenti cnd(amb);
   Imposta(cnd.Gestore, static_cast<int>(state.range(0)));
   cnd.Gestore.Prepara();
-  const auto& colonne = Colonne();
+  const auto& colonne = bench::ColonneDistinte();
   std::int64_t tenute = 0;
   for (auto _ : state) {
     for (const T_Colonna& c : colonne) tenute += cnd.Gestore.VerificaCondizioni(c);
@@ -100,38 +86,12 @@ BENCHMARK(BM_VerificaSegni)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 
-// The same conditions over the first 4 million columns of 12 triples and
-// three exact-score matches of 4 outcomes at length 15: runs of 64 columns
-// share their signs, as in a real development.
-const std::vector<T_Colonna>& ColonneConRisultati() {
-  static const std::vector<T_Colonna> v = [] {
-    std::string e;
-    const T_Colonna f = cli::LeggiPronostico(
-                            "1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 "
-                            "0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1",
-                            e)
-                            .value();
-    std::vector<T_Colonna> c;
-    c.reserve(4'000'000);
-    std::atomic<bool> annulla{false};
-    std::int64_t n = 0;
-    EnumeraColonne(
-        f, 15,
-        [&](const T_Colonna& x) {
-          if (c.size() < 4'000'000) c.push_back(x);
-        },
-        n, annulla, false);
-    return c;
-  }();
-  return v;
-}
-
 void BM_VerificaSegniSviluppo(benchmark::State& state) {
   TAmbienteCondizioniFisso amb;
   TCondizionamenti cnd(amb);
   Imposta(cnd.Gestore, static_cast<int>(state.range(0)));
   cnd.Gestore.Prepara();
-  const auto& colonne = ColonneConRisultati();
+  const auto& colonne = bench::ColonneSviluppo();
   std::int64_t tenute = 0;
   for (auto _ : state) {
     for (const T_Colonna& c : colonne) tenute += cnd.Gestore.VerificaCondizioni(c);
@@ -150,7 +110,7 @@ BENCHMARK(BM_VerificaSegniSviluppo)
 
 // The measures alone, without the manager.
 void BM_Misure(benchmark::State& state) {
-  const auto& colonne = Colonne();
+  const auto& colonne = bench::ColonneDistinte();
   std::int64_t somma = 0;
   const int quale = static_cast<int>(state.range(0));
   for (auto _ : state) {

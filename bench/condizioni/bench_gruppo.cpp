@@ -3,6 +3,8 @@
 //   build/bench/condizioni/bench_gruppo
 #include <benchmark/benchmark.h>
 
+#include "bench/Colonne.h"
+
 #include <atomic>
 #include <vector>
 
@@ -15,48 +17,6 @@
 using namespace calvendo;
 
 namespace {
-
-// The columns of a forecast of 12 triples and one exact score, at length 13.
-const std::vector<T_Colonna>& Colonne() {
-  static const std::vector<T_Colonna> v = [] {
-    std::string e;
-    const T_Colonna f =
-        cli::LeggiPronostico("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 0-0 . .", e).value();
-    std::vector<T_Colonna> c;
-    std::atomic<bool> annulla{false};
-    std::int64_t n = 0;
-    EnumeraColonne(
-        f, 13, [&](const T_Colonna& x) { c.push_back(x); }, n, annulla, false);
-    return c;
-  }();
-  return v;
-}
-
-// The first 4 million columns of 12 triples and three exact-score matches of 4
-// outcomes at length 15: runs of 64 columns share their signs, as in a real
-// development.
-const std::vector<T_Colonna>& ColonneSviluppo() {
-  static const std::vector<T_Colonna> v = [] {
-    std::string e;
-    const T_Colonna f = cli::LeggiPronostico(
-                            "1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 "
-                            "0-0+1-1+2-1+A 1-0+0-1+2-2+A 0-0+1-0+0-1+1-1",
-                            e)
-                            .value();
-    std::vector<T_Colonna> c;
-    c.reserve(4'000'000);
-    std::atomic<bool> annulla{false};
-    std::int64_t n = 0;
-    EnumeraColonne(
-        f, 15,
-        [&](const T_Colonna& x) {
-          if (c.size() < 4'000'000) c.push_back(x);
-        },
-        n, annulla, false);
-    return c;
-  }();
-  return v;
-}
 
 void Accetta(T_Punteggio& p, int da, int a) {
   for (int v = da; v <= a; ++v) p.ImpostaStato(true, v, kAccettato);
@@ -103,7 +63,7 @@ void PuntiTraSuTreSet(T_GestoreCondizionamenti& g) {
 
 void Misura(benchmark::State& state, TCondizionamenti& cnd, bool sviluppo = false) {
   cnd.Gestore.Prepara();
-  const auto& colonne = sviluppo ? ColonneSviluppo() : Colonne();
+  const auto& colonne = sviluppo ? bench::ColonneSviluppo() : bench::ColonneDistinte();
   std::int64_t tenute = 0;
   for (auto _ : state) {
     for (const T_Colonna& c : colonne) tenute += cnd.Gestore.VerificaCondizioni(c);

@@ -3,6 +3,8 @@
 //   build/bench/condizioni/bench_ripetizioni
 #include <benchmark/benchmark.h>
 
+#include "bench/Colonne.h"
+
 #include <atomic>
 #include <random>
 #include <vector>
@@ -17,22 +19,6 @@
 using namespace calvendo;
 
 namespace {
-
-// The columns of a forecast of 12 triples and one exact score, at length 13.
-const std::vector<T_Colonna>& Colonne() {
-  static const std::vector<T_Colonna> v = [] {
-    std::string e;
-    const T_Colonna f =
-        cli::LeggiPronostico("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 0-0 . .", e).value();
-    std::vector<T_Colonna> c;
-    std::atomic<bool> annulla{false};
-    std::int64_t n = 0;
-    EnumeraColonne(
-        f, 13, [&](const T_Colonna& x) { c.push_back(x); }, n, annulla, false);
-    return c;
-  }();
-  return v;
-}
 
 // Three years of contests with random winning signs.
 void RiempiArchivio(T_ArchivioColonne& a) {
@@ -80,7 +66,7 @@ void BM_VerificaRipetizioni(benchmark::State& state) {
   dynamic_cast<T_CondizionatoreMultiplo&>(*cnd.Gestore.ListaCondizioni[5])
       .Lista.AggiungeCondizione(std::move(r));
   cnd.Gestore.Prepara();
-  const auto& colonne = Colonne();
+  const auto& colonne = bench::ColonneDistinte();
   std::int64_t tenute = 0;
   for (auto _ : state) {
     for (const T_Colonna& c : colonne) tenute += cnd.Gestore.VerificaCondizioni(c);
