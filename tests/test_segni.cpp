@@ -10,25 +10,17 @@
 #include "conditions/CondizioniSegni.h"
 #include "core/Enumerazione.h"
 #include "tests/Aiuti.h"
+#include "tests/AiutiCondizioni.h"
 #include "tests/RiferimentoSegni.h"
 
 using namespace calvendo;
+using calvendo::test::Filtra;
 using calvendo::test::P;
+using calvendo::test::Segni;
+using calvendo::test::Sviluppo;
 using calvendo::test::TCartellaTemporanea;
 
 namespace {
-
-// A column with the given signs on slots 1, 2, 3, ... ("." leaves a slot empty).
-T_Colonna Segni(const std::string& testo) {
-  T_Colonna c{};
-  int slot = 1;
-  for (const auto& campo : cli::DividiCampi(testo)) {
-    if (campo != ".")
-      c.Segni[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(StrToSegno(campo));
-    ++slot;
-  }
-  return c;
-}
 
 TSequenzaSegni Seq(const std::string& testo) {
   return SequenzaGiocata(Segni(testo));
@@ -291,29 +283,6 @@ struct Ambiente {
     return dynamic_cast<T&>(*g.ListaCondizioni[static_cast<std::size_t>(indice)]);
   }
 };
-
-std::vector<T_Colonna> Sviluppo(T_GestoreCondizionamenti& g, const T_Colonna& f, int l) {
-  g.Prepara();
-  std::vector<T_Colonna> v;
-  std::atomic<bool> annulla{false};
-  std::int64_t n = 0;
-  EnumeraColonne(
-      f, l,
-      [&](const T_Colonna& c) {
-        if (g.VerificaCondizioni(c)) v.push_back(c);
-      },
-      n, annulla, false);
-  return v;
-}
-
-std::vector<T_Colonna> Filtra(const T_Colonna& f, int l,
-                              const std::function<bool(const T_Colonna&)>& ok) {
-  std::vector<T_Colonna> v;
-  for (const auto& c : test::Elenco(f, l)) {
-    if (ok(c)) v.push_back(c);
-  }
-  return v;
-}
 
 int Conta(const T_Colonna& c, std::uint8_t s) {
   int n = 0;

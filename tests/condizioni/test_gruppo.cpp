@@ -16,9 +16,13 @@
 #include "conditions/CondizioniSegni.h"
 #include "core/Enumerazione.h"
 #include "tests/Aiuti.h"
+#include "tests/AiutiCondizioni.h"
 
 using namespace calvendo;
+using calvendo::test::Filtra;
 using calvendo::test::P;
+using calvendo::test::Segni;
+using calvendo::test::Sviluppo;
 using calvendo::test::TCartellaTemporanea;
 
 namespace {
@@ -72,29 +76,6 @@ int Quanti(const T_Colonna& c, std::uint8_t segno) {
   int n = 0;
   for (std::uint8_t s : Giocati(c)) n += s == segno;
   return n;
-}
-
-std::vector<T_Colonna> Sviluppo(T_GestoreCondizionamenti& g, const T_Colonna& f, int l) {
-  g.Prepara();
-  std::vector<T_Colonna> v;
-  std::atomic<bool> annulla{false};
-  std::int64_t n = 0;
-  EnumeraColonne(
-      f, l,
-      [&](const T_Colonna& c) {
-        if (g.VerificaCondizioni(c)) v.push_back(c);
-      },
-      n, annulla, false);
-  return v;
-}
-
-std::vector<T_Colonna> Filtra(const T_Colonna& f, int l,
-                              const std::function<bool(const T_Colonna&)>& ok) {
-  std::vector<T_Colonna> v;
-  for (const auto& c : test::Elenco(f, l)) {
-    if (ok(c)) v.push_back(c);
-  }
-  return v;
 }
 
 const char* const kPronostico = "1X 1X2 X2 1 12 X 1X2 2 1X . X2 1 0-0+A . .";

@@ -16,25 +16,16 @@
 #include "core/Enumerazione.h"
 #include "core/ListaColonne.h"
 #include "tests/Aiuti.h"
+#include "tests/AiutiCondizioni.h"
 
 using namespace calvendo;
+using calvendo::test::Filtra;
 using calvendo::test::P;
+using calvendo::test::Segni;
+using calvendo::test::Sviluppo;
 using calvendo::test::TCartellaTemporanea;
 
 namespace {
-
-// A column with the given signs on slots 1, 2, 3, ... ("." leaves a slot
-// empty, "1X" marks two signs).
-T_Colonna Segni(const std::string& testo) {
-  T_Colonna c{};
-  int slot = 1;
-  for (const auto& campo : cli::DividiCampi(testo)) {
-    if (campo != ".")
-      c.Segni[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(StrToSegno(campo));
-    ++slot;
-  }
-  return c;
-}
 
 // Appends an interval to a set.
 void Intervallo(T_PunteggioInt_Common& s, double min, double max, int stato = 1, int livello = 0) {
