@@ -6,6 +6,7 @@
 #include "archive/ArchivioColonne.h"
 #include "core/Enumerazione.h"
 #include "core/Sistema.h"
+#include "reduction/RidEngineCalvendo.h"
 
 namespace calvendo {
 
@@ -78,8 +79,36 @@ void T_Sistema::GFineCondizionamento() {
 }
 
 bool T_Sistema::Riduci() {
-  // No reduction engine yet: the developed list is left as it is.
-  return false;
+  // With conditions the candidates are the whole unfiltered development at
+  // the column length and the targets the accepted columns (developed at the
+  // guaranteed length); without, the candidates are the developed columns and
+  // the targets every column of the guaranteed length.
+  const bool condizionato = SistemaCondizionato();
+  const int lunghezzaExtra =
+      condizionato ? Elaborazione.LunghezzaColonna : Elaborazione.PartiteDaIndovinare;
+  T_GestoreListaColonne extra(ListaColonne.Ambiente());
+  std::int64_t nulla = 0;
+  try {
+    const bool finito = EnumeraColonne(
+        Pronostico, lunghezzaExtra, [&](const T_Colonna& col) { extra.AggiungiColonna(col); },
+        nulla, Cancelled, false, Finestra());
+    if (!finito) return false;
+  } catch (const std::bad_alloc&) {
+    Avviso(TipoAvviso::Errore, "Memoria Esaurita.");
+    return false;
+  }
+  const T_GestoreListaColonne& candidate = condizionato ? extra : ListaColonne;
+  const T_GestoreListaColonne& daCoprire = condizionato ? ListaColonne : extra;
+
+  // The automatic recalculation has no cancel window.
+  TRidEngineCalvendo engine(1);
+  engine.Form = SviluppoInRicalcolo ? nullptr : Finestra();
+  engine.ImportaColonne(candidate, daCoprire, Elaborazione.Avanzate.Copertura);
+  ListaColonne.Clear();
+  const bool ok = engine.CercaCoperture() &&
+                  engine.RiduciAMassimaCoperura(Elaborazione.Avanzate.TentativiDiOttimizzazione);
+  if (ok) engine.EsportaColonne(ListaColonne);
+  return ok;
 }
 
 bool T_Sistema::SviluppaPronostico() {

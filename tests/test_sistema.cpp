@@ -662,19 +662,49 @@ TEST(SistemaSviluppo, AutomaticReductionDevelopsAtTheGuaranteedLength) {
   DueOTreUno(o);
   ASSERT_TRUE(s.Sviluppa());
   EXPECT_EQ(s.Elaborazione.LunghezzaColonna, 7);
-  auto attese = ConDueOTreUno(s.Pronostico, 8);
-  std::reverse(attese.begin(), attese.end());
+  const auto attese = ConDueOTreUno(s.Pronostico, 8);
   ASSERT_FALSE(attese.empty());
-  EXPECT_EQ(Colonne(s.ListaColonne), attese) << "no reduction engine: the developed list stays";
-  for (const auto& c : Colonne(s.ListaColonne)) EXPECT_EQ(Partite(c), 8);
+  // The reduced list: columns of length 7 drawn from the unfiltered
+  // development, each accepted 8-match column sharing a whole settina
+  // (3 + 3 + 1 equal marks) with one of them.
+  auto settinaComune = [](const T_Colonna& a, const T_Colonna& b) {
+    int uguali[3] = {0, 0, 0};
+    for (int pos : kPosizioniPartite) {
+      if (a.Maschera(pos) != 0 && a.Maschera(pos) == b.Maschera(pos)) {
+        ++uguali[pos <= 10 ? 0 : pos <= 20 ? 1 : 2];
+      }
+    }
+    return uguali[0] >= 3 && uguali[1] >= 3 && uguali[2] >= 1;
+  };
+  const auto tutte7 = Elenco(s.Pronostico, 7);
+  auto ridotte = Colonne(s.ListaColonne);
+  ASSERT_FALSE(ridotte.empty());
+  EXPECT_LT(ridotte.size(), tutte7.size());
+  for (const auto& c : ridotte) {
+    EXPECT_EQ(Partite(c), 7);
+    EXPECT_NE(std::find(tutte7.begin(), tutte7.end(), c), tutte7.end());
+  }
+  for (const auto& t : attese) {
+    EXPECT_TRUE(std::any_of(ridotte.begin(), ridotte.end(),
+                            [&](const T_Colonna& c) { return settinaComune(c, t); }));
+  }
 
-  // No active condition: the columns keep their length.
+  // No active condition: the developed 7-match columns are reduced so that
+  // every 8-match column of the forecast keeps a settina.
   o.RicreaCondizionamenti();
   ASSERT_TRUE(s.Sviluppa());
-  EXPECT_EQ(s.ListaColonne.NumeroDiColonne,
-            static_cast<std::int32_t>(Elenco(s.Pronostico, 7).size()));
-  EXPECT_EQ(Partite(s.ListaColonne.First->Col), 7);
+  ridotte = Colonne(s.ListaColonne);
+  ASSERT_FALSE(ridotte.empty());
+  EXPECT_LT(ridotte.size(), tutte7.size());
+  for (const auto& c : ridotte) EXPECT_EQ(Partite(c), 7);
+  for (const auto& t : Elenco(s.Pronostico, 8)) {
+    EXPECT_TRUE(std::any_of(ridotte.begin(), ridotte.end(),
+                            [&](const T_Colonna& c) { return settinaComune(c, t); }));
+  }
   EXPECT_EQ(s.Elaborazione.LunghezzaColonna, 7);
+  // Developed and reduced again: the same list.
+  ASSERT_TRUE(s.Sviluppa());
+  EXPECT_EQ(Colonne(s.ListaColonne), ridotte);
 }
 
 TEST(SistemaSviluppo, SaveAutomaticallyWritesTheDestination) {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "ui/Messaggi.h"
+#include "ui/Portachiavi.h"
 
 namespace calvendo::ui {
 
@@ -72,6 +73,8 @@ void TAvvioProgramma::CaricaArchivio() {
   // follow the newest contest, and without a file it covers the whole archive.
   contesto_->Configurazione.Carica(TConfigurazione::NomeFile(contesto_->Cartelle.Configurazione),
                                    contesto_->Archivio);
+  // The Microgame password comes from the keyring when it answers.
+  RichiediPasswordMicrogame(contesto_->Configurazione.Microgame, this);
 }
 
 void TAvvioProgramma::Avvia(const QStringList& argomenti, int ritardoMs) {

@@ -8,8 +8,11 @@
 #include "core/Contesto.h"
 #include "core/Versione.h"
 #include "ui/FormAnalisiStorica.h"
+#include "ui/FormImpostazioni.h"
 #include "ui/FormImpostazioniRicerca.h"
+#include "ui/FormSviluppo.h"
 #include "ui/Messaggi.h"
+#include "ui/Portachiavi.h"
 
 namespace calvendo::ui {
 
@@ -27,6 +30,15 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   resize(1024, 720);
 
   QMenu* sistema = menuBar()->addMenu(QStringLiteral("&Sistema"));
+  auto* portachiavi = new TPortachiavi(this);
+  QAction* impostazioniProgramma = sistema->addAction(QStringLiteral("Impostazioni..."));
+  impostazioniProgramma->setObjectName(QStringLiteral("Impostazioni"));
+  connect(impostazioniProgramma, &QAction::triggered, this, [this, portachiavi] {
+    TFormImpostazioni f(contesto_.Configurazione,
+                        TConfigurazione::NomeFile(contesto_.Cartelle.Configurazione),
+                        contesto_.Archivio, portachiavi, this);
+    f.exec();
+  });
   QAction* uscita = sistema->addAction(QStringLiteral("&Uscita"));
   uscita->setObjectName(QStringLiteral("Uscita"));
   connect(uscita, &QAction::triggered, this, &QWidget::close);
@@ -59,6 +71,11 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   frequenza->setEnabled(false);
   frequenza->setToolTip(QStringLiteral("Non ancora disponibile"));
   archivio->setToolTipsVisible(true);
+
+  QMenu* sviluppo = menuBar()->addMenu(QStringLiteral("S&viluppo"));
+  QAction* calcolo = sviluppo->addAction(QStringLiteral("&Calcolo Colonne"));
+  calcolo->setObjectName(QStringLiteral("CalcoloColonne"));
+  connect(calcolo, &QAction::triggered, this, [this] { EseguiSviluppo(contesto_, this); });
 
   statusBar()->showMessage(QStringLiteral(" Colonne Finali : "));
 }

@@ -1,0 +1,89 @@
+// "Impostazioni": the program's settings (column price, background picture,
+// automatic options, proxy, slip type, Microgame account).
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "archive/ArchivioColonne.h"
+#include "core/Configurazione.h"
+
+namespace calvendo::ui {
+
+class TPortachiavi;
+
+class TFormImpostazioni : public QDialog {
+  Q_OBJECT
+ public:
+  // Edits a copy of configurazione. "OK" stores it back and saves it in
+  // fileConfigurazione; the Microgame password goes to portachiavi (none: the
+  // password is kept for this run only).
+  TFormImpostazioni(TConfigurazione& configurazione, std::filesystem::path fileConfigurazione,
+                    const T_ArchivioColonne& archivio, TPortachiavi* portachiavi,
+                    QWidget* parent = nullptr);
+
+  QTabWidget* Pagine() const { return pagine_; }
+  QDoubleSpinBox* CostoColonna() const { return costo_; }
+  QLineEdit* Sfondo() const { return sfondo_; }
+  QPushButton* CercaSfondo() const { return cerca_; }
+  QCheckBox* ValutazioneCompleta() const { return valutazioneCompleta_; }
+  QCheckBox* Accorpamento() const { return accorpamento_; }
+  QCheckBox* SalvaCombinazioni() const { return salvaComb_; }
+  QCheckBox* RicaricaSchedina() const { return ricarica_; }
+  QCheckBox* UsaProxy() const { return usaProxy_; }
+  QLineEdit* IndirizzoProxy() const { return indirizzo_; }
+  QLineEdit* PortaProxy() const { return porta_; }
+  QComboBox* TipoSchedine() const { return tipoSchedine_; }
+  QCheckBox* CostoGrande() const { return costoGrande_; }
+  QLineEdit* MicrogameID() const { return mgId_; }
+  QLineEdit* MicrogameCodiceDiritto() const { return mgCodice_; }
+  QLineEdit* MicrogameUserID() const { return mgUser_; }
+  QLineEdit* MicrogamePassword() const { return mgPassword_; }
+
+  // "OK": checks the controls, stores them and saves the configuration. On a
+  // wrong value the message is shown and the dialog stays open, with nothing
+  // changed.
+  void accept() override;
+
+ signals:
+  // The background picture was confirmed: the main window reloads it.
+  void SfondoCambiato(const QString& file);
+
+ private:
+  void Cerca();
+  QWidget* CreaPrincipali();
+  QWidget* CreaStampe();
+  QWidget* CreaMicrogame();
+
+  TConfigurazione& configurazione_;
+  TConfigurazione copia_;
+  std::filesystem::path file_;
+  const T_ArchivioColonne& archivio_;
+  TPortachiavi* portachiavi_;
+
+  QTabWidget* pagine_;
+  QDoubleSpinBox* costo_ = nullptr;
+  QLineEdit* sfondo_ = nullptr;
+  QPushButton* cerca_ = nullptr;
+  QCheckBox* valutazioneCompleta_ = nullptr;
+  QCheckBox* accorpamento_ = nullptr;
+  QCheckBox* salvaComb_ = nullptr;
+  QCheckBox* ricarica_ = nullptr;
+  QCheckBox* usaProxy_ = nullptr;
+  QLineEdit* indirizzo_ = nullptr;
+  QLineEdit* porta_ = nullptr;
+  QComboBox* tipoSchedine_ = nullptr;
+  QCheckBox* costoGrande_ = nullptr;
+  QLineEdit* mgId_ = nullptr;
+  QLineEdit* mgCodice_ = nullptr;
+  QLineEdit* mgUser_ = nullptr;
+  QLineEdit* mgPassword_ = nullptr;
+};
+
+}  // namespace calvendo::ui

@@ -1,0 +1,304 @@
+#include "ui/FormSviluppo.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPieSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Contesto.h"
+
+namespace calvendo::ui {
+
+// Messages of the model during the development: the worker thread may not
+// open a message box, so they are kept and shown once it is over.
+class TFormSviluppo::TAvvisiRaccolti final : public IAvvisi {
+ public:
+  void Mostra(TipoAvviso tipo, std::string_view testo) override {
+    const std::lock_guard<std::mutex> blocco(mutex_);
+    avvisi_.emplace_back(tipo, std::string(testo));
+  }
+  std::vector<std::pair<TipoAvviso, std::string>> Prendi() {
+    const std::lock_guard<std::mutex> blocco(mutex_);
+    return std::exchange(avvisi_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<TipoAvviso, std::string>> avvisi_;
+};
+
+namespace {
+
+QLabel* Cifra(QWidget* parent) {
+  auto* l = new QLabel(QStringLiteral("0"), parent);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->setMinimumWidth(140);
+  return l;
+}
+
+QChartView* Torta(QPieSeries* serie, QWidget* parent) {
+  auto* chart = new QChart();
+  chart->addSeries(serie);
+  chart->legend()->setAlignment(Qt::AlignRight);
+  chart->setMargins(QMargins(0, 0, 0, 0));
+  auto* vista = new QChartView(chart, parent);  // the view owns the chart
+  vista->setRenderHint(QPainter::Antialiasing);
+  vista->setMinimumSize(260, 160);
+  return vista;
+}
+
+void RiempiTorta(QPieSeries* serie, double percentuale, const QString& prima,
+                 const QString& seconda) {
+  serie->clear();
+  serie->append(prima, percentuale);
+  serie->append(seconda, 100.0 - percentuale);
+}
+
+}  // namespace
+
+QString TestoTempo(double secondi) {
+  const auto ms = static_cast<int>(secondi * 1000.0);
+  return QTime(0, 0).addMSecs(ms > 0 ? ms : 0).toString(QStringLiteral("HH:mm:ss"));
+}
+
+void TFormSviluppo::TProgressoLavoro::AggiornaCond(bool tutto, std::int64_t totali,
+                                                   std::int64_t tenute, std::int64_t esaminate) {
+  // The window redraws only every few points; sending a report per point is
+  // enough and keeps the event queue short on long developments.
+  const std::int64_t v = totali > 0 ? esaminate * 100 / totali : 0;
+  if (!tutto && v <= ultimaPercentuale_) return;
+  ultimaPercentuale_ = v;
+  emit f_.ProgressoCond(tutto, totali, tenute, esaminate);
+}
+
+void TFormSviluppo::TProgressoLavoro::FineCondizionamento(std::int64_t colonne, double costo,
+                                                          double secondi) {
+  emit f_.ProgressoFine(colonne, costo, secondi);
+}
+
+TFormSviluppo::TFormSviluppo(TContestoProgramma& contesto, QWidget* principale)
+    : QDialog(nullptr),
+      contesto_(contesto),
+      sistema_(*contesto.Sistema),
+      principale_(principale),
+      avvisi_(std::make_unique<TAvvisiRaccolti>()) {
+  setObjectName(QStringLiteral("FormSviluppo"));
+  setWindowTitle(QStringLiteral("Sviluppo"));
+
+  labelStato_ = new QLabel(this);
+  labelStato_->setObjectName(QStringLiteral("LabelStato"));
+
+  auto* groupC = new QGroupBox(QStringLiteral("Condizionamento"), this);
+  auto* grigliaC = new QGridLayout(groupC);
+  colonneIniziali_ = Cifra(groupC);
+  colonneFinali_ = Cifra(groupC);
+  colonneFiltrate_ = Cifra(groupC);
+  labelTempo_ = Cifra(groupC);
+  labelTempo_->setText(TestoTempo(0));
+  grigliaC->addWidget(new QLabel(QStringLiteral("Colonne Iniziali :"), groupC), 0, 0);
+  grigliaC->addWidget(colonneIniziali_, 0, 1);
+  grigliaC->addWidget(new QLabel(QStringLiteral("Colonne Finali :"), groupC), 1, 0);
+  grigliaC->addWidget(colonneFinali_, 1, 1);
+  grigliaC->addWidget(new QLabel(QStringLiteral("Colonne Filtrate :"), groupC), 2, 0);
+  grigliaC->addWidget(colonneFiltrate_, 2, 1);
+  grigliaC->addWidget(new QLabel(QStringLiteral("Tempo Trascorso :"), groupC), 3, 0);
+  grigliaC->addWidget(labelTempo_, 3, 1);
+  progressCond_ = new QProgressBar(groupC);
+  progressCond_->setRange(0, 100);
+  grigliaC->addWidget(progressCond_, 4, 0, 1, 2);
+  seriesC_ = new QPieSeries();
+  tortaC_ = Torta(seriesC_, groupC);
+  grigliaC->addWidget(tortaC_, 0, 2, 5, 1);
+
+  groupBoxR_ = new QGroupBox(this);
+  auto* grigliaR = new QGridLayout(groupBoxR_);
+  rColonneFinali_ = Cifra(groupBoxR_);
+  grigliaR->addWidget(new QLabel(QStringLiteral("Colonne Ridotte :"), groupBoxR_), 0, 0);
+  grigliaR->addWidget(rColonneFinali_, 0, 1);
+  progressRid_ = new QProgressBar(groupBoxR_);
+  progressRid_->setRange(0, 100);
+  grigliaR->addWidget(progressRid_, 1, 0, 1, 2);
+  tortaR_ = Torta(new QPieSeries(), groupBoxR_);
+  grigliaR->addWidget(tortaR_, 0, 2, 2, 1);
+
+  annulla_ = new QPushButton(QStringLiteral("Annulla"), this);
+  annulla_->setObjectName(QStringLiteral("Annulla"));
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setObjectName(QStringLiteral("OK"));
+  auto* pulsanti = new QHBoxLayout();
+  pulsanti->addStretch();
+  pulsanti->addWidget(ok_);
+  pulsanti->addWidget(annulla_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(labelStato_);
+  layout->addWidget(groupC);
+  layout->addWidget(groupBoxR_);
+  layout->addLayout(pulsanti);  // below whichever groups are visible
+
+  orologio_ = new QTimer(this);
+  orologio_->setInterval(250);
+  connect(orologio_, &QTimer::timeout, this, &TFormSviluppo::AggiornaTempo);
+  connect(annulla_, &QPushButton::clicked, this, [this] {
+    annullato_.store(true);
+    sistema_.Cancelled.store(true);
+    reject();
+  });
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(this, &TFormSviluppo::ProgressoCond, this, &TFormSviluppo::AggiornaCond,
+          Qt::QueuedConnection);
+  connect(this, &TFormSviluppo::ProgressoFine, this, &TFormSviluppo::FineCondizionamento,
+          Qt::QueuedConnection);
+  connect(
+      this, &TFormSviluppo::LavoroFinito, this,
+      [this](int generazione, bool) {
+        // A development already waited for (window closed meanwhile) is over.
+        if (generazione != generazione_ || !InCorso()) return;
+        AttendiLavoro();
+        Concludi(esitoLavoro_, true);
+      },
+      Qt::QueuedConnection);
+}
+
+TFormSviluppo::~TFormSviluppo() {
+  if (InCorso()) {
+    annullato_.store(true);
+    sistema_.Cancelled.store(true);
+    AttendiLavoro();
+  }
+  if (principale_ != nullptr) principale_->setEnabled(true);
+}
+
+bool TFormSviluppo::Avvia() {
+  if (InCorso()) return false;
+  // On show: the main window is disabled, the stop flag cleared, the results
+  // of a previous development gone.
+  if (principale_ != nullptr) principale_->setEnabled(false);
+  annullato_.store(false);
+  sistema_.Cancelled.store(false);
+  riuscito_ = false;
+  esaminate_ = 0;
+  const T_Elaborazione& e = sistema_.Elaborazione;
+  groupBoxR_->setTitle(QStringLiteral("Autoriduzione a garanzia del Sette con ") +
+                       QString::number(e.PartiteDaIndovinare) + QStringLiteral(" partite esatte"));
+  groupBoxR_->setVisible(e.UsaAutoriduzione);
+  tortaC_->hide();
+  tortaR_->hide();
+  rColonneFinali_->clear();
+  progressRid_->setValue(0);
+  progressCond_->setValue(0);
+  colonneIniziali_->setText(QStringLiteral("0"));
+  colonneFinali_->setText(QStringLiteral("0"));
+  colonneFiltrate_->setText(QStringLiteral("0"));
+  labelStato_->setText(QStringLiteral("Condizionamento in Corso..."));
+  labelTempo_->setText(TestoTempo(0));
+  ok_->setEnabled(false);
+  adjustSize();
+  if (principale_ != nullptr) move(principale_->geometry().center() - rect().center());
+
+  // The worker owns the system until it is joined: messages are kept for
+  // later, progress goes through the queued signals.
+  avvisiPrecedenti_ = std::exchange(contesto_.GestoreAvvisi, avvisi_.get());
+  finestraPrecedente_ = std::exchange(sistema_.FinestraSviluppo, &progresso_);
+  sistema_.SviluppoInRicalcolo = false;
+  progresso_.Ricomincia();
+  cronometro_.start();
+  orologio_->start();
+  const int generazione = ++generazione_;
+  lavoro_ = std::thread([this, generazione] {
+    bool ok = false;
+    try {
+      ok = sistema_.Sviluppa();
+    } catch (...) {
+      ok = false;
+    }
+    esitoLavoro_ = ok;
+    emit LavoroFinito(generazione, ok);
+  });
+  return true;
+}
+
+void TFormSviluppo::AttendiLavoro() {
+  if (!lavoro_.joinable()) return;
+  lavoro_.join();
+  orologio_->stop();
+  sistema_.FinestraSviluppo = finestraPrecedente_;
+  contesto_.GestoreAvvisi = avvisiPrecedenti_;
+}
+
+void TFormSviluppo::Concludi(bool ok, bool chiudiSeAnnullato) {
+  riuscito_ = ok;
+  ok_->setEnabled(true);
+  for (const auto& [tipo, testo] : avvisi_->Prendi()) {
+    if (avvisiPrecedenti_ != nullptr) avvisiPrecedenti_->Mostra(tipo, testo);
+  }
+  emit Terminato(ok);
+  // A cancelled development closes the window.
+  if (chiudiSeAnnullato && annullato_.load() && isVisible()) done(QDialog::Rejected);
+}
+
+void TFormSviluppo::done(int r) {
+  if (InCorso()) {
+    // Closing stops the development; it notices within a few columns.
+    annullato_.store(true);
+    sistema_.Cancelled.store(true);
+    AttendiLavoro();
+    Concludi(esitoLavoro_, false);
+  }
+  if (principale_ != nullptr) principale_->setEnabled(true);
+  QDialog::done(r);
+}
+
+void TFormSviluppo::AggiornaCond(bool tutto, qint64 totali, qint64 tenute, qint64 esaminate) {
+  esaminate_ = esaminate;
+  const int v = totali > 0 ? static_cast<int>(esaminate * 100 / totali) : 0;
+  if (tutto || v >= progressCond_->value() + 3) {
+    progressCond_->setValue(v);
+    colonneFinali_->setText(QString::number(tenute));
+    colonneFiltrate_->setText(QString::number(esaminate - tenute));
+  }
+  if (tutto) {
+    colonneIniziali_->setText(QString::number(totali));
+    const double tenutePerc =
+        totali > 0 ? static_cast<double>(tenute) / static_cast<double>(totali) * 100.0 : 0.0;
+    RiempiTorta(seriesC_, tenutePerc, QStringLiteral("Tenute"), QStringLiteral("Filtrate"));
+  }
+}
+
+void TFormSviluppo::FineCondizionamento(qint64 colonne, double costo, double secondi) {
+  orologio_->stop();
+  tortaC_->show();
+  labelStato_->setText(QStringLiteral("Condizionamento Completato. Tempo : ") +
+                       TestoTempo(secondi));
+  labelTempo_->setText(TestoTempo(secondi));
+  colonneFinali_->setText(QString::number(colonne) + QStringLiteral(" (€ ") +
+                          QLocale().toString(costo, 'f', 2) + QStringLiteral(")"));
+}
+
+void TFormSviluppo::AggiornaTempo() {
+  labelTempo_->setText(TestoTempo(static_cast<double>(cronometro_.elapsed()) / 1000.0));
+}
+
+bool EseguiSviluppo(TContestoProgramma& contesto, QWidget* principale) {
+  if (!contesto.Sistema) return false;
+  TFormSviluppo f(contesto, principale);
+  f.setWindowModality(Qt::ApplicationModal);
+  if (!f.Avvia()) return false;
+  f.exec();
+  return f.Riuscito();
+}
+
+}  // namespace calvendo::ui

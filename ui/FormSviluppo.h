@@ -1,0 +1,137 @@
+// The development window: progress, figures and pies of a development, which
+// runs on a worker thread while the main window is disabled.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "core/Sistema.h"
+
+class QChartView;
+class QGroupBox;
+class QLabel;
+class QPieSeries;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace calvendo {
+class TContestoProgramma;
+}
+
+namespace calvendo::ui {
+
+class TFormSviluppo : public QDialog {
+  Q_OBJECT
+ public:
+  // principale: the main window, disabled while this window is open (may be
+  // null). The window has no parent of its own, so that disabling the main
+  // window leaves it usable.
+  TFormSviluppo(TContestoProgramma& contesto, QWidget* principale);
+  ~TFormSviluppo() override;
+
+  // Starts the development of the context's current system on a worker
+  // thread and returns at once; Terminato tells when it is over. False when
+  // a development is already running.
+  bool Avvia();
+  bool InCorso() const { return lavoro_.joinable(); }
+  // The result of the last development (Sviluppa's answer).
+  bool Riuscito() const { return riuscito_; }
+  // Columns examined as the window last heard it.
+  qint64 Esaminate() const { return esaminate_; }
+
+  // Controls, for the tests.
+  QLabel* LabelStato() const { return labelStato_; }
+  QLabel* ColonneIniziali() const { return colonneIniziali_; }
+  QLabel* ColonneFinali() const { return colonneFinali_; }
+  QLabel* ColonneFiltrate() const { return colonneFiltrate_; }
+  QLabel* LabelTempo() const { return labelTempo_; }
+  QProgressBar* ProgressCond() const { return progressCond_; }
+  QChartView* TortaC() const { return tortaC_; }
+  QPieSeries* SeriesC() const { return seriesC_; }
+  QGroupBox* GroupBoxR() const { return groupBoxR_; }
+  QPushButton* PulsanteAnnulla() const { return annulla_; }
+  QPushButton* PulsanteOK() const { return ok_; }
+
+  void done(int r) override;
+
+ signals:
+  // Sent from the worker thread; delivered queued on the window's thread.
+  void ProgressoCond(bool tutto, qint64 totali, qint64 tenute, qint64 esaminate);
+  void ProgressoFine(qint64 colonne, double costo, double secondi);
+  void LavoroFinito(int generazione, bool ok);
+  // The development is over and the window shows its result.
+  void Terminato(bool ok);
+
+ private:
+  // What the model sees of this window; called on the worker thread, so it
+  // touches no widget: it only emits the window's queued signals.
+  class TProgressoLavoro final : public IProgressoSviluppo {
+   public:
+    explicit TProgressoLavoro(TFormSviluppo& f) : f_(f) {}
+    void AggiornaCond(bool tutto, std::int64_t totali, std::int64_t tenute,
+                      std::int64_t esaminate) override;
+    void FineCondizionamento(std::int64_t colonne, double costo, double secondi) override;
+    bool Annullato() const override { return f_.annullato_.load(); }
+    void Ricomincia() { ultimaPercentuale_ = -1; }
+
+   private:
+    TFormSviluppo& f_;
+    std::int64_t ultimaPercentuale_ = -1;  // worker thread only
+  };
+  class TAvvisiRaccolti;
+
+  void AggiornaCond(bool tutto, qint64 totali, qint64 tenute, qint64 esaminate);
+  void FineCondizionamento(qint64 colonne, double costo, double secondi);
+  // chiudiSeAnnullato: a cancelled development also closes the window.
+  void Concludi(bool ok, bool chiudiSeAnnullato);
+  // Waits for the worker and gives the system and the context back their
+  // windows and message handler.
+  void AttendiLavoro();
+  void AggiornaTempo();
+
+  TContestoProgramma& contesto_;
+  T_Sistema& sistema_;
+  QWidget* principale_;
+  TProgressoLavoro progresso_{*this};
+  std::unique_ptr<TAvvisiRaccolti> avvisi_;
+  IAvvisi* avvisiPrecedenti_ = nullptr;
+  IProgressoSviluppo* finestraPrecedente_ = nullptr;
+  std::thread lavoro_;
+  std::atomic<bool> annullato_{false};
+  int generazione_ = 0;
+  bool esitoLavoro_ = false;  // written by the worker, read after joining it
+  bool riuscito_ = false;
+  qint64 esaminate_ = 0;
+  QElapsedTimer cronometro_;
+
+  QLabel* labelStato_ = nullptr;
+  QLabel* colonneIniziali_ = nullptr;
+  QLabel* colonneFinali_ = nullptr;
+  QLabel* colonneFiltrate_ = nullptr;
+  QLabel* labelTempo_ = nullptr;
+  QProgressBar* progressCond_ = nullptr;
+  QChartView* tortaC_ = nullptr;
+  QPieSeries* seriesC_ = nullptr;
+  QGroupBox* groupBoxR_ = nullptr;
+  QLabel* rColonneFinali_ = nullptr;
+  QProgressBar* progressRid_ = nullptr;
+  QChartView* tortaR_ = nullptr;
+  QPushButton* annulla_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QTimer* orologio_ = nullptr;
+};
+
+// "&Calcolo Colonne": shows the development window over the main window,
+// develops the current system and returns when the user closes the window.
+// True when the development ran to its end.
+bool EseguiSviluppo(TContestoProgramma& contesto, QWidget* principale);
+
+// Seconds as a time of day text ("00:01:05").
+QString TestoTempo(double secondi);
+
+}  // namespace calvendo::ui
