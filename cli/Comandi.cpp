@@ -19,6 +19,7 @@
 #include "core/Data.h"
 #include "core/Enumerazione.h"
 #include "core/ListaColonne.h"
+#include "reduction/Garanzie.h"
 
 namespace calvendo::cli {
 
@@ -27,6 +28,13 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
 int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
+
+// ComandiRiduzione.cpp
+int ComandoVerifica(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+int ComandoRiduci(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+int ComandoGaranzie(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+bool RiduzioneAutomatica(const T_Colonna& pronostico, int lunghezza, int indovinate, int copertura,
+                         int tentativi, T_GestoreListaColonne& ridotto);
 
 namespace {
 
@@ -44,6 +52,12 @@ const char* const kUso =
     "                                  sviluppo del sistema come nel programma\n"
     "  archive-stats ARCHIVIO [--from ANNO/N --to ANNO/N]\n"
     "                                  frequenze e ritardi per casella\n"
+    "  check COLONNE.Bcl|SISTEMA.Bvs RISULTATO\n"
+    "                                  settine per punti (0-7) contro il risultato\n"
+    "  reduce PRONOSTICO --length L --guess N [--coverage P] [--attempts T] [-o USCITA.Bcl]\n"
+    "                                  riduzione automatica dello sviluppo\n"
+    "  guarantee SISTEMA.Bvs|COLONNE.Bcl [--forecast PRONOSTICO]\n"
+    "                                  tabella delle garanzie per partite indovinate\n"
     "  bench                           carichi di lavoro fissi con firma e velocita'\n"
     "PRONOSTICO: 15 campi separati da spazi (un unico argomento fra virgolette,\n"
     "oppure 15 argomenti): 1, X, 2 e loro combinazioni per le partite 1-12,\n"
@@ -198,6 +212,16 @@ int Mostra(const TContestoComando& c) {
   if (ext == ".cfg") return MostraConfigurazioneJson(nome, c.out, c.err);
   return Errore(c.err, "tipo di file sconosciuto: " + nome +
                            " (estensioni ammesse: .Bcl, .dat, .Bvs, .Bsc, .Tsc, .Cfg)");
+}
+
+int Verifica(const TContestoComando& c) {
+  return ComandoVerifica(c.arg, c.out, c.err);
+}
+int Riduci(const TContestoComando& c) {
+  return ComandoRiduci(c.arg, c.out, c.err);
+}
+int Garanzie(const TContestoComando& c) {
+  return ComandoGaranzie(c.arg, c.out, c.err);
 }
 
 int Sviluppa(const TContestoComando& c) {
@@ -405,12 +429,50 @@ TRisultatoBench BenchSviluppoCondizionato() {
   return {lista.NumeroDiColonne, esaminate};
 }
 
+// The automatic reduction of 6 + 6 + 3 single marks at length 7, guess 8.
+TRisultatoBench BenchRiduzione() {
+  std::string e;
+  const T_Colonna p = *LeggiPronostico("1 X 2 1 X 2 1 X 2 1 X 2 0-0 1-0 A", e);
+  TAmbienteColonneFisso ambiente;
+  T_GestoreListaColonne ridotto(ambiente);
+  RiduzioneAutomatica(p, 7, 8, 100, 100, ridotto);
+  // Throughput in candidate columns.
+  return {ridotto.NumeroDiColonne, ContaColonne(p, 7)};
+}
+
+// The guarantee table of a deterministic 40-column set on a forecast with
+// doubles and triples; the signature is the number of winning outcomes.
+TRisultatoBench BenchGaranzie() {
+  std::string e;
+  const T_Colonna p = *LeggiPronostico("1X 1X 2 1 1X X2 1X 1 X 2 1X 1 0-0+1-1 1-0 A", e);
+  TAmbienteColonneFisso ambiente;
+  T_GestoreListaColonne lista(ambiente);
+  std::atomic<bool> annulla{false};
+  std::int64_t conteggio = 0, n = 0;
+  EnumeraColonne(
+      p, 12,
+      [&](const T_Colonna& col) {
+        if (n++ % 37 == 0 && lista.NumeroDiColonne < 40) lista.AggiungiColonna(col);
+      },
+      conteggio, annulla, false);
+  TElencoVincite elenco;
+  CalcolaGaranzie(p, lista, elenco);
+  std::int64_t vincenti = 0, esiti = 0;
+  for (int k = 7; k <= 15; ++k) {
+    const std::int64_t tutti = ContaColonne(p, k);
+    esiti += tutti;
+    for (const TVincita& v : elenco[static_cast<std::size_t>(k - 7)].Casi) {
+      vincenti += static_cast<std::int64_t>(v.Perc * static_cast<double>(tutti) / 100 + 0.5);
+    }
+  }
+  return {vincenti, esiti * lista.NumeroDiColonne};
+}
+
 int Bench(const TContestoComando& c) {
   const std::vector<std::pair<const char*, std::function<TRisultatoBench()>>> carichi = {
-      {"enumera-15-triple", BenchEnumera},
-      {"sviluppa-in-lista", BenchSviluppoInLista},
-      {"accorpa-70k", BenchAccorpa},
-      {"sviluppo-condizionato", BenchSviluppoCondizionato},
+      {"enumera-15-triple", BenchEnumera}, {"sviluppa-in-lista", BenchSviluppoInLista},
+      {"accorpa-70k", BenchAccorpa},       {"sviluppo-condizionato", BenchSviluppoCondizionato},
+      {"riduzione-6-6-3", BenchRiduzione}, {"garanzie-40", BenchGaranzie},
   };
   for (const auto& [nome, lavoro] : carichi) {
     const auto inizio = std::chrono::steady_clock::now();
@@ -433,9 +495,10 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
     return kErrore;
   }
   static const std::map<std::string, int (*)(const TContestoComando&)> comandi = {
-      {"count", Conta},     {"list", Elenca}, {"merge", Accorpa},
-      {"show", Mostra},     {"bench", Bench}, {"archive-stats", StatisticheArchivio},
-      {"develop", Sviluppa}};
+      {"count", Conta},       {"list", Elenca},    {"merge", Accorpa},
+      {"show", Mostra},       {"bench", Bench},    {"archive-stats", StatisticheArchivio},
+      {"develop", Sviluppa},  {"check", Verifica}, {"reduce", Riduci},
+      {"guarantee", Garanzie}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

@@ -7,21 +7,26 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/EsportaGriglia.h"
 #include "ui/Griglia.h"
 
 namespace calvendo::ui {
 
-QWidget* PulsantiStampaEsporta(QWidget* parent) {
+QWidget* PulsantiStampaEsporta(QTableWidget* griglia, QWidget* parent) {
   auto* riga = new QWidget(parent);
   auto* l = new QHBoxLayout(riga);
   l->setContentsMargins(0, 0, 0, 0);
   l->addStretch();
-  for (const char* testo : {"Stampa tabella", "Esporta in excel"}) {
-    auto* b = new QPushButton(QString::fromUtf8(testo), riga);
-    b->setEnabled(false);
-    b->setToolTip(QStringLiteral("Non ancora disponibile"));
-    l->addWidget(b);
-  }
+  auto* stampa = new QPushButton(QStringLiteral("Stampa tabella"), riga);
+  stampa->setObjectName(QStringLiteral("StampaTabella"));
+  stampa->setEnabled(false);
+  stampa->setToolTip(QStringLiteral("Non ancora disponibile"));
+  l->addWidget(stampa);
+  auto* esporta = new QPushButton(QStringLiteral("Esporta in excel"), riga);
+  esporta->setObjectName(QStringLiteral("EsportaExcel"));
+  QObject::connect(esporta, &QPushButton::clicked, riga,
+                   [griglia, riga] { EsportaGriglia(griglia, QString(), riga->window()); });
+  l->addWidget(esporta);
   return riga;
 }
 
@@ -65,7 +70,7 @@ TFormAnalisiStorica::TFormAnalisiStorica(const T_ArchivioColonne& archivio,
                           paginaSegni));
   grigliaSegni_ = CreaGriglia(kColonne, 12, paginaSegni);
   ls->addWidget(grigliaSegni_);
-  ls->addWidget(PulsantiStampaEsporta(paginaSegni));
+  ls->addWidget(PulsantiStampaEsporta(grigliaSegni_, paginaSegni));
   pagine_->addTab(paginaSegni, QStringLiteral("Segni 1X2"));
 
   auto* paginaRisultati = new QWidget(pagine_);
@@ -74,7 +79,7 @@ TFormAnalisiStorica::TFormAnalisiStorica(const T_ArchivioColonne& archivio,
                           partite_, paginaRisultati));
   grigliaRisultati_ = CreaGriglia(kColonne, 16, paginaRisultati);
   lr->addWidget(grigliaRisultati_);
-  lr->addWidget(PulsantiStampaEsporta(paginaRisultati));
+  lr->addWidget(PulsantiStampaEsporta(grigliaRisultati_, paginaRisultati));
   pagine_->addTab(paginaRisultati, QStringLiteral("Risultati Esatti"));
 
   auto* layout = new QVBoxLayout(this);

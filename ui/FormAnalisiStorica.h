@@ -42,8 +42,9 @@ class TFormAnalisiStorica : public QDialog {
   QToolButton* partite_[3];
 };
 
-// The buttons of a grid page that print or export it. They stay disabled until
-// table printing and spreadsheet export exist.
-QWidget* PulsantiStampaEsporta(QWidget* parent);
+// The buttons of a grid page that print or export it: "Esporta in excel"
+// saves the grid as a spreadsheet; "Stampa tabella" stays disabled until
+// table printing exists.
+QWidget* PulsantiStampaEsporta(QTableWidget* griglia, QWidget* parent);
 
 }  // namespace calvendo::ui

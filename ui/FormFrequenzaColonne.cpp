@@ -47,7 +47,7 @@ TFormFrequenzaColonne::TFormFrequenzaColonne(const T_GestoreListaColonne& lista,
   layout->addLayout(selettori);
   layout->addWidget(grigliaSegni_, 3);
   layout->addWidget(grigliaRisultati_, 1);
-  layout->addWidget(PulsantiStampaEsporta(this));
+  layout->addWidget(PulsantiStampaEsporta(grigliaSegni_, this));
 
   connect(percentuali_, &QToolButton::clicked, this, [this] { Mostra(true); });
   connect(valori_, &QToolButton::clicked, this, [this] { Mostra(false); });

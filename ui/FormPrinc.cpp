@@ -8,8 +8,10 @@
 #include "core/Contesto.h"
 #include "core/Versione.h"
 #include "ui/FormAnalisiStorica.h"
+#include "ui/FormGaranzie.h"
 #include "ui/FormImpostazioni.h"
 #include "ui/FormImpostazioniRicerca.h"
+#include "ui/FormSpoglio.h"
 #include "ui/FormSviluppo.h"
 #include "ui/Messaggi.h"
 #include "ui/Portachiavi.h"
@@ -76,6 +78,14 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   QAction* calcolo = sviluppo->addAction(QStringLiteral("&Calcolo Colonne"));
   calcolo->setObjectName(QStringLiteral("CalcoloColonne"));
   connect(calcolo, &QAction::triggered, this, [this] { EseguiSviluppo(contesto_, this); });
+
+  QMenu* verifica = menuBar()->addMenu(QStringLiteral("&Verifica"));
+  QAction* spoglio = verifica->addAction(QStringLiteral("Spoglio..."));
+  spoglio->setObjectName(QStringLiteral("Spoglio"));
+  connect(spoglio, &QAction::triggered, this, [this] { EseguiSpoglio(contesto_, this); });
+  QAction* garanzie = verifica->addAction(QStringLiteral("Calcolo delle Garanzie..."));
+  garanzie->setObjectName(QStringLiteral("Garanzie"));
+  connect(garanzie, &QAction::triggered, this, [this] { EseguiGaranzie(contesto_, this); });
 
   statusBar()->showMessage(QStringLiteral(" Colonne Finali : "));
 }

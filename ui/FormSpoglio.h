@@ -1,0 +1,85 @@
+// "Spoglio": the check of a column set against the winning column of a
+// contest. The winning column is entered match by match; as soon as it has
+// 3 + 3 + 1 played matches every column is developed into settine and the
+// settine are counted by their points, 0 to 7, in eight figures and a chart.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "core/ArrayPartite.h"
+#include "core/Colonna.h"
+#include "core/ListaColonne.h"
+
+class QBarSet;
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QValueAxis;
+
+namespace calvendo {
+class TContestoProgramma;
+}
+
+namespace calvendo::ui {
+
+// One field of a column in the program's notation: for matches 1-12 the
+// signs "1", "X", "2" in any combination ("1X", "1X2"); for matches 13-15
+// outcome names joined by "+" ("0-0+1-1", "A"); "." or nothing for a match not
+// played. Nothing when the text is not valid for that match.
+std::optional<unsigned> LeggiCampoColonna(int partita, const QString& testo);
+
+class TFormSpoglio : public QDialog {
+  Q_OBJECT
+ public:
+  // The column set under check starts as a copy of the current system's
+  // column list.
+  TFormSpoglio(TContestoProgramma& contesto, QWidget* parent = nullptr);
+
+  T_GestoreListaColonne& Colonne() { return colonne_; }
+  const TVincite& Ris() const { return ris_; }
+  bool SpoglioEffettuato() const { return spoglioEffettuato_; }
+
+  // The winning column as the editor gives it; nothing while a field is
+  // not valid.
+  std::optional<T_Colonna> ColonnaVincente() const;
+  // Runs the check of Colonne against colVin and shows the figures.
+  void Esegui(const T_Colonna& colVin);
+  static QString PunteggioStr(int i) { return QString::number(i); }
+
+  // Controls, for the tests. Campo: match 1..15; Contatore: points 0..7.
+  QLineEdit* Campo(int partita) const { return campi_[static_cast<std::size_t>(partita - 1)]; }
+  QLabel* Contatore(int punti) const { return contatori_[static_cast<std::size_t>(punti)]; }
+  QBarSet* Barre() const { return barre_; }
+  QChartView* Grafico() const { return grafico_; }
+  QPushButton* PulsanteSchedine() const { return schedine_; }
+  QPushButton* PulsanteDebug() const { return debug_; }
+  QPushButton* PulsanteAzzera() const { return azzera_; }
+
+ private:
+  void EditColonnaModificato();
+  void ImpostaAbilitazioni();
+  void MostraRis();
+
+  T_GestoreListaColonne colonne_;
+  TVincite ris_{};
+  bool spoglioEffettuato_ = false;
+
+  std::array<QLineEdit*, kNumeroPartite> campi_{};
+  std::array<QLabel*, 8> contatori_{};
+  QBarSet* barre_ = nullptr;
+  QValueAxis* asseValori_ = nullptr;
+  QChartView* grafico_ = nullptr;
+  QPushButton* schedine_ = nullptr;
+  QPushButton* debug_ = nullptr;
+  QPushButton* azzera_ = nullptr;
+};
+
+// "Spoglio" from memory: the check window on the current system's columns,
+// shown modally.
+void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent);
+
+}  // namespace calvendo::ui
