@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <vector>
 
 #include "core/Enumerazione.h"
@@ -54,8 +55,56 @@ TVincite TabellaVincite(const T_GestoreListaColonne& lista, const T_Colonna& esi
   return ris;
 }
 
+namespace {
+
+// One mark on each played match and nothing where no match is.
+bool EsitoSemplice(const T_Colonna& e) {
+  for (int p = 1; p <= kNumeroPosizioni; ++p) {
+    const unsigned m = e.Maschera(p);
+    if (m != 0 && (!PosizioneConPartita(p) || std::popcount(m) != 1)) return false;
+  }
+  return true;
+}
+
+std::int64_t Binomiale(int n, int k) {
+  if (k < 0 || n < 0 || k > n) return 0;
+  std::int64_t r = 1;
+  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  return r;
+}
+
+}  // namespace
+
 std::int32_t Vincite(const T_GestoreListaColonne& lista, const T_Colonna& esito) {
-  return TabellaVincite(lista, esito)[7];
+  if (!EsitoSemplice(esito)) return TabellaVincite(lista, esito)[7];
+  // A developed part d of the outcome scores exactly 7 against a column when
+  // d holds exactly 3 of the column's hits in each sign section and 1 in the
+  // exact scores. So, with H hits among the N played matches of a section,
+  // the parts that play a, b, c matches of the sections and score 7 number
+  // C(H1,3) C(N1-H1,a-3) x C(H2,3) C(N2-H2,b-3) x H3 C(N3-H3,c-1): the same
+  // count as scoring every developed part, without developing the outcome.
+  const int lunghezza = lista.Ambiente().LunghezzaColonna();
+  const int n1 = PartiteSezione(esito, 1);
+  const int n2 = PartiteSezione(esito, 2);
+  const int n3 = PartiteSezione(esito, 3);
+  std::int64_t totale = 0;
+  for (T_ListaColonne p = lista.First; p != nullptr; p = p->Next) {
+    const T_Colonna& c = p->Col;
+    int h1 = 0, h2 = 0, h3 = 0;
+    for (int pos = 1; pos <= 6; ++pos) h1 += (c.Segni[pos] & esito.Segni[pos]) != 0;
+    for (int pos = 11; pos <= 16; ++pos) h2 += (c.Segni[pos] & esito.Segni[pos]) != 0;
+    for (int w = 1; w <= 3; ++w) h3 += (c.Risultati[w] & esito.Risultati[w]) != 0;
+    if (h1 < 3 || h2 < 3 || h3 < 1) continue;
+    for (int a = 3; a <= std::min(6, n1); ++a) {
+      for (int b = 3; b <= std::min(6, n2); ++b) {
+        const int cc = lunghezza - a - b;
+        if (cc < 1 || cc > 3 || cc > n3) continue;
+        totale += Binomiale(h1, 3) * Binomiale(n1 - h1, a - 3) * Binomiale(h2, 3) *
+                  Binomiale(n2 - h2, b - 3) * h3 * Binomiale(n3 - h3, cc - 1);
+      }
+    }
+  }
+  return static_cast<std::int32_t>(totale);
 }
 
 bool ColonnaVincenteValida(const T_Colonna& colVin) {

@@ -269,3 +269,40 @@ TEST(Spoglio, ColonnaVincenteValida) {
   const TVincite ris = Spoglio(vuota, P(casi[0].colonna));
   for (int i = 0; i <= 7; ++i) EXPECT_EQ(ris[i], 0);
 }
+
+TEST(Vincite, TheCountWithoutDevelopingEqualsScoringEveryDevelopedPart) {
+  // Vincite counts without developing the outcome; TabellaVincite scores
+  // every developed part: the two must agree at every column length.
+  std::mt19937 rng(77);
+  for (int caso = 0; caso < 300; ++caso) {
+    calvendo::TAmbienteColonneFisso amb;
+    amb.Lunghezza = 7 + caso % 6;
+    calvendo::T_GestoreListaColonne lista(amb);
+    const int quante = 1 + static_cast<int>(rng() % 6);
+    for (int i = 0; i < quante; ++i) {
+      calvendo::T_Colonna c{};
+      for (int pos : calvendo::kPosizioniPartite) {
+        if (rng() % 5 == 0) continue;
+        if (pos <= 20) {
+          c.Segni[static_cast<std::size_t>(pos)] = static_cast<std::uint8_t>(1 + rng() % 7);
+        } else {
+          c.Risultati[static_cast<std::size_t>(pos - 20)] =
+              static_cast<std::uint16_t>((1u << (rng() % 16)) | (1u << (rng() % 16)));
+        }
+      }
+      lista.AggiungiColonna(c);
+    }
+    calvendo::T_Colonna esito{};
+    for (int pos : calvendo::kPosizioniPartite) {
+      if (rng() % 6 == 0) continue;
+      if (pos <= 20) {
+        esito.Segni[static_cast<std::size_t>(pos)] = static_cast<std::uint8_t>(1u << (rng() % 3));
+      } else {
+        esito.Risultati[static_cast<std::size_t>(pos - 20)] =
+            static_cast<std::uint16_t>(1u << (rng() % 16));
+      }
+    }
+    ASSERT_EQ(calvendo::Vincite(lista, esito), calvendo::TabellaVincite(lista, esito)[7])
+        << "caso " << caso;
+  }
+}
