@@ -34,32 +34,6 @@ T_Colonna Pronostico(const char* testo) {
   return cli::LeggiPronostico(testo, errore).value();
 }
 
-// The program around a system: its managers and folders, no archive.
-class TProprietario final : public IProprietarioSistema {
- public:
-  explicit TProprietario(std::filesystem::path cartella) : cartella_(std::move(cartella)) {}
-
-  TAmbienteCondizioniFisso Ambiente;
-  std::unique_ptr<TCondizionamenti> Condizionamenti =
-      std::make_unique<TCondizionamenti>(Ambiente, FabbricaStandard());
-  TAmbienteColonneFisso Colonne;
-
-  TCondizionamenti& CondizionamentiAttuali() override { return *Condizionamenti; }
-  TCondizionamenti& RicreaCondizionamenti() override {
-    Condizionamenti = std::make_unique<TCondizionamenti>(Ambiente, FabbricaStandard());
-    return *Condizionamenti;
-  }
-  bool SalvaCombNelSistema() const override { return true; }
-  std::filesystem::path CartellaSistemi() const override { return cartella_; }
-  std::filesystem::path CartellaColonne() const override { return cartella_; }
-  const T_ArchivioColonne* ArchivioConcorsi() const override { return nullptr; }
-  const T_RicercaConcorso* FinestraConcorsi() const override { return nullptr; }
-  IAmbienteColonne& AmbienteListe() override { return Colonne; }
-
- private:
-  std::filesystem::path cartella_;
-};
-
 // A fresh folder under the temporary folder, removed at the end.
 class TCartella {
  public:
@@ -88,7 +62,7 @@ void BM_SviluppoCondizionato(benchmark::State& state) {
   double byte = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto o = std::make_unique<TProprietario>(cartella.Percorso());
+    auto o = std::make_unique<TProprietarioSemplice>(cartella.Percorso(), cartella.Percorso());
     auto s = std::make_unique<T_Sistema>(*o);
     s->Pronostico = Pronostico(kGrande);
     s->Sorgente.Provenienza = kProvenienzaPronostico;
@@ -148,7 +122,7 @@ void Riempi(T_Sistema& s) {
 
 void BM_SalvaSistema(benchmark::State& state) {
   TCartella cartella;
-  TProprietario o(cartella.Percorso());
+  TProprietarioSemplice o(cartella.Percorso(), cartella.Percorso());
   T_Sistema s(o);
   Riempi(s);
   s.NomeSistema = (cartella.Percorso() / "Milione.Bvs").string();
@@ -170,7 +144,7 @@ void BM_CaricaSistema(benchmark::State& state) {
   TCartella cartella;
   const std::filesystem::path file = cartella.Percorso() / "Milione.Bvs";
   {
-    TProprietario o(cartella.Percorso());
+    TProprietarioSemplice o(cartella.Percorso(), cartella.Percorso());
     T_Sistema s(o);
     Riempi(s);
     s.NomeSistema = file.string();
@@ -182,7 +156,7 @@ void BM_CaricaSistema(benchmark::State& state) {
   std::int64_t caricate = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto o = std::make_unique<TProprietario>(cartella.Percorso());
+    auto o = std::make_unique<TProprietarioSemplice>(cartella.Percorso(), cartella.Percorso());
     auto s = std::make_unique<T_Sistema>(*o);
     state.ResumeTiming();
     if (!s->Carica(file)) {

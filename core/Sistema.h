@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,39 @@ class IProprietarioSistema {
   virtual bool ComandiAbilitati() const { return true; }
   // The main window is disabled during a recalculation.
   virtual void AbilitaFinestraPrincipale(bool /*abilita*/) {}
+};
+
+// An owner for a system with no program around it (the command-line tool,
+// the tests, the benchmarks): its own managers on a fixed environment of the
+// conditions, fixed list settings and the given folders.
+class TProprietarioSemplice : public IProprietarioSistema {
+ public:
+  TProprietarioSemplice(std::filesystem::path sistemi = {}, std::filesystem::path colonne = {})
+      : Sistemi(std::move(sistemi)), Colonne(std::move(colonne)) {}
+
+  TAmbienteCondizioniFisso AmbienteCondizioni;
+  std::unique_ptr<TCondizionamenti> Condizionamenti =
+      std::make_unique<TCondizionamenti>(AmbienteCondizioni);
+  TAmbienteColonneFisso AmbienteColonne;
+  bool SalvaComb = true;
+  std::filesystem::path Sistemi;
+  std::filesystem::path Colonne;
+  const T_ArchivioColonne* Archivio = nullptr;
+  const T_RicercaConcorso* Finestra = nullptr;
+  int Ricreati = 0;  // times the managers were created anew
+
+  TCondizionamenti& CondizionamentiAttuali() override { return *Condizionamenti; }
+  TCondizionamenti& RicreaCondizionamenti() override {
+    ++Ricreati;
+    Condizionamenti = std::make_unique<TCondizionamenti>(AmbienteCondizioni);
+    return *Condizionamenti;
+  }
+  bool SalvaCombNelSistema() const override { return SalvaComb; }
+  std::filesystem::path CartellaSistemi() const override { return Sistemi; }
+  std::filesystem::path CartellaColonne() const override { return Colonne; }
+  const T_ArchivioColonne* ArchivioConcorsi() const override { return Archivio; }
+  const T_RicercaConcorso* FinestraConcorsi() const override { return Finestra; }
+  IAmbienteColonne& AmbienteListe() override { return AmbienteColonne; }
 };
 
 // The abstract system the conditions see.

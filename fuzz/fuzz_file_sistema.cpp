@@ -30,43 +30,16 @@ using namespace calvendo;
 
 namespace {
 
-// The program around a system: its managers and folders, no archive.
-class TProprietario final : public IProprietarioSistema {
- public:
-  explicit TProprietario(std::filesystem::path cartella) : cartella_(std::move(cartella)) {}
-
-  TAmbienteCondizioniFisso Ambiente;
-  std::unique_ptr<TCondizionamenti> Condizionamenti =
-      std::make_unique<TCondizionamenti>(Ambiente, FabbricaStandard());
-  TAmbienteColonneFisso Colonne;
-  bool ConColonne = true;
-
-  TCondizionamenti& CondizionamentiAttuali() override { return *Condizionamenti; }
-  TCondizionamenti& RicreaCondizionamenti() override {
-    Condizionamenti = std::make_unique<TCondizionamenti>(Ambiente, FabbricaStandard());
-    return *Condizionamenti;
-  }
-  bool SalvaCombNelSistema() const override { return ConColonne; }
-  std::filesystem::path CartellaSistemi() const override { return cartella_; }
-  std::filesystem::path CartellaColonne() const override { return cartella_; }
-  const T_ArchivioColonne* ArchivioConcorsi() const override { return nullptr; }
-  const T_RicercaConcorso* FinestraConcorsi() const override { return nullptr; }
-  IAmbienteColonne& AmbienteListe() override { return Colonne; }
-
- private:
-  std::filesystem::path cartella_;
-};
-
 // A system with its owner; the conditions see the system's values and
 // columns, as in the program.
 struct TSistemaCompleto {
   explicit TSistemaCompleto(const std::filesystem::path& cartella)
-      : Proprietario(cartella), S(Proprietario) {
-    Proprietario.Ambiente.ValoriSistema = &S.Valori;
-    Proprietario.Ambiente.PicchettoSistema = &S.Picchetto;
-    Proprietario.Ambiente.Colonne = &S.ListaColonne;
+      : Proprietario(cartella, cartella), S(Proprietario) {
+    Proprietario.AmbienteCondizioni.ValoriSistema = &S.Valori;
+    Proprietario.AmbienteCondizioni.PicchettoSistema = &S.Picchetto;
+    Proprietario.AmbienteCondizioni.Colonne = &S.ListaColonne;
   }
-  TProprietario Proprietario;
+  TProprietarioSemplice Proprietario;
   T_Sistema S;
 };
 
@@ -126,8 +99,8 @@ T_Colonna Colonna(const char* segni) {
 // Uses the loaded conditions the way a development and the condition
 // windows do; nothing here may crash, whatever was loaded.
 void Usa(T_Sistema& s, bool completa) {
-  TProprietario& o = static_cast<TProprietario&>(s.Proprietario());
-  o.Ambiente.Completa = completa;
+  TProprietarioSemplice& o = static_cast<TProprietarioSemplice&>(s.Proprietario());
+  o.AmbienteCondizioni.Completa = completa;
   T_GestoreCondizionamenti& g = s.Condizionamenti().Gestore;
   s.InizializzaSviluppo();
   s.SistemaCondizionato();
@@ -263,7 +236,7 @@ bool ScriviSemi(const std::filesystem::path& cartella) {
   Documento(completo.S);
   TSistemaCompleto senzaColonne(Cartella());
   Documento(senzaColonne.S);
-  senzaColonne.Proprietario.ConColonne = false;
+  senzaColonne.Proprietario.SalvaComb = false;
   const bool ok = salva(vuoto, "vuoto.Bvs") && salva(condizioni, "condizioni.Bvs") &&
                   salva(completo, "completo.Bvs") && salva(senzaColonne, "senza-colonne.Bvs");
   return ok && completo.S.ListaColonne.NumeroDiColonne == 4;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Notazione.h"
+#include "core/Cartelle.h"
 #include "core/Colonna.h"
 #include "core/Enumerazione.h"
 #include "core/ListaColonne.h"
@@ -34,6 +35,16 @@ class TCartellaTemporanea {
  private:
   std::filesystem::path percorso_;
 };
+
+// The program's folders under a test folder, created as at start-up.
+inline TCartelle CartelleDiProva(const std::filesystem::path& radice) {
+  const TCartelle c = CostruisciCartelle(
+      {radice / "Programma", radice / "Configurazione", radice / "Documenti", radice / "Dati"});
+  std::filesystem::create_directories(c.Programma);
+  std::string errore;
+  CreaCartelleAvvio(c, errore);
+  return c;
+}
 
 // A random forecast: every match played with probability, random marks.
 T_Colonna PronosticoCasuale(std::mt19937& rng, double probGiocata, int maxRisultati);

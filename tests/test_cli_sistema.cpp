@@ -241,28 +241,13 @@ J Leggi(const std::string& testo) {
 // ---------------------------------------------------------------------------
 // The program around a system the tests write.
 
-class Proprietario final : public IProprietarioSistema {
+class Proprietario : public TProprietarioSemplice {
  public:
-  explicit Proprietario(std::filesystem::path cartella) : cartella_(std::move(cartella)) {}
-  TAmbienteCondizioniFisso amb;
-  std::unique_ptr<TCondizionamenti> cnd = std::make_unique<TCondizionamenti>(amb);
-  TAmbienteColonneFisso colonne;
-  T_RicercaConcorso classe;
-
-  TCondizionamenti& CondizionamentiAttuali() override { return *cnd; }
-  TCondizionamenti& RicreaCondizionamenti() override {
-    cnd = std::make_unique<TCondizionamenti>(amb);
-    return *cnd;
+  explicit Proprietario(const std::filesystem::path& cartella)
+      : TProprietarioSemplice(cartella, cartella) {
+    Finestra = &classe;
   }
-  bool SalvaCombNelSistema() const override { return true; }
-  std::filesystem::path CartellaSistemi() const override { return cartella_; }
-  std::filesystem::path CartellaColonne() const override { return cartella_; }
-  const T_ArchivioColonne* ArchivioConcorsi() const override { return nullptr; }
-  const T_RicercaConcorso* FinestraConcorsi() const override { return &classe; }
-  IAmbienteColonne& AmbienteListe() override { return colonne; }
-
- private:
-  std::filesystem::path cartella_;
+  T_RicercaConcorso classe;
 };
 
 // The user's folders point into a test folder while a test runs, so that no
@@ -306,7 +291,7 @@ const char* const kPronostico = "1X 1X 2 1X2 1 . 1 X 1 . . . 0-0+A . .";
 void PreparaSistema(T_Sistema& s, Proprietario& o) {
   s.Pronostico = P(kPronostico);
   s.Elaborazione.LunghezzaColonna = 8;
-  auto& segni = dynamic_cast<T_NumeroDiSegni&>(*o.cnd->Gestore.ListaCondizioni[1]);
+  auto& segni = dynamic_cast<T_NumeroDiSegni&>(*o.Condizionamenti->Gestore.ListaCondizioni[1]);
   for (int v : {2, 3}) segni.Quantita(0).ImpostaStato(true, v, kAccettato);
 }
 
@@ -364,7 +349,7 @@ TEST(CliSistema, DevelopKeepsTheColumnsOfTheSystemsOwnDevelopment) {
     T_Sistema s(o);
     PreparaSistema(s, o);
     s.Elaborazione.UsaCondizionamenti = caso.usaCondizionamenti;
-    o.cnd->Gestore.ListaCondizioni[1]->Attivo = caso.attivo;
+    o.Condizionamenti->Gestore.ListaCondizioni[1]->Attivo = caso.attivo;
     s.NomeSistema = (dir / "prova.Bvs").string();
     ASSERT_TRUE(s.Salva());
 
@@ -489,7 +474,7 @@ TEST(CliSistema, ShowSystemAsJson) {
   Proprietario o(dir.Percorso());
   T_Sistema s(o);
   PreparaSistema(s, o);
-  auto& segni = dynamic_cast<T_NumeroDiSegni&>(*o.cnd->Gestore.ListaCondizioni[1]);
+  auto& segni = dynamic_cast<T_NumeroDiSegni&>(*o.Condizionamenti->Gestore.ListaCondizioni[1]);
   segni.Quantita(0).ImpostaStato(true, 4, kRecupero, 2);
   s.NumeroConcorso = 42;
   PartitaSchedina(s.Schedina, 1).SquadraCasa.Imposta("Citt\xC3\xA0");
@@ -501,13 +486,14 @@ TEST(CliSistema, ShowSystemAsJson) {
   s.Soci.Lista.resize(1);
   s.Soci.Lista[0].Nome.Imposta("Rossi");
   // An element of "Gruppo Valori" on matches 2 and 13, accepting 10..20.5.
-  auto valori = std::make_unique<T_CondValori>(o.cnd->Gestore);
+  auto valori = std::make_unique<T_CondValori>(o.Condizionamenti->Gestore);
   valori->Partite[2] = true;
   valori->Partite[21] = true;
   valori->ValoriAmmessi.Dati[0] = {10, 20.5, 1, 0};
   valori->ValoriAmmessi.NumeroDiIntervalli = 1;
   valori->Attivo = false;  // stored, but it does not judge the development below
-  auto& gruppo = dynamic_cast<T_CondizionatoreMultiplo&>(*o.cnd->Gestore.ListaCondizioni[8]);
+  auto& gruppo =
+      dynamic_cast<T_CondizionatoreMultiplo&>(*o.Condizionamenti->Gestore.ListaCondizioni[8]);
   gruppo.Lista.AggiungeCondizione(std::move(valori));
   ASSERT_TRUE(s.Sviluppa());
   s.NomeSistema = (dir / "prova.BVS").string();  // the letter case does not matter
@@ -540,7 +526,7 @@ TEST(CliSistema, ShowSystemAsJson) {
     // Every condition of the fixed list, in code order.
     const J& cond = d["Condizionamenti"];
     int esistenti = 0;
-    for (const auto& c : o.cnd->Gestore.ListaCondizioni) {
+    for (const auto& c : o.Condizionamenti->Gestore.ListaCondizioni) {
       if (!c) continue;
       const J& x = cond[static_cast<std::size_t>(esistenti++)];
       EXPECT_EQ(x["Codice"].n, c->Codice);

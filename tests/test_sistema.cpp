@@ -22,39 +22,19 @@ using calvendo::test::TCartellaTemporanea;
 
 namespace {
 
-// The program around a system: its managers, folders, archive and switches.
-class Proprietario final : public IProprietarioSistema {
+// The program around a system: folders in the test folder and a statistics
+// window over the whole archive.
+class Proprietario : public TProprietarioSemplice {
  public:
-  explicit Proprietario(std::filesystem::path cartella) : cartella_(std::move(cartella)) {
-    std::filesystem::create_directories(cartella_ / "Sistemi");
-    std::filesystem::create_directories(cartella_ / "Colonne");
+  explicit Proprietario(const std::filesystem::path& cartella)
+      : TProprietarioSemplice(cartella / "Sistemi", cartella / "Colonne") {
+    std::filesystem::create_directories(Sistemi);
+    std::filesystem::create_directories(Colonne);
     classe.Anno = {1900, 3000};
     classe.Numero = {0, 255};
+    Finestra = &classe;
   }
-
-  TAmbienteCondizioniFisso amb;
-  std::unique_ptr<TCondizionamenti> cnd = std::make_unique<TCondizionamenti>(amb);
-  TAmbienteColonneFisso colonne;
-  bool salvaComb = true;
-  const T_ArchivioColonne* archivio = nullptr;
   T_RicercaConcorso classe;
-  int ricreati = 0;
-
-  TCondizionamenti& CondizionamentiAttuali() override { return *cnd; }
-  TCondizionamenti& RicreaCondizionamenti() override {
-    ++ricreati;
-    cnd = std::make_unique<TCondizionamenti>(amb);
-    return *cnd;
-  }
-  bool SalvaCombNelSistema() const override { return salvaComb; }
-  std::filesystem::path CartellaSistemi() const override { return cartella_ / "Sistemi"; }
-  std::filesystem::path CartellaColonne() const override { return cartella_ / "Colonne"; }
-  const T_ArchivioColonne* ArchivioConcorsi() const override { return archivio; }
-  const T_RicercaConcorso* FinestraConcorsi() const override { return &classe; }
-  IAmbienteColonne& AmbienteListe() override { return colonne; }
-
- private:
-  std::filesystem::path cartella_;
 };
 
 std::string Leggi(const std::filesystem::path& p) {
@@ -100,7 +80,7 @@ int Quanti(const T_Colonna& c, std::uint8_t segno) {
 }
 
 T_NumeroDiSegni& NumeroDiSegni(Proprietario& o) {
-  return dynamic_cast<T_NumeroDiSegni&>(*o.cnd->Gestore.ListaCondizioni[1]);
+  return dynamic_cast<T_NumeroDiSegni&>(*o.Condizionamenti->Gestore.ListaCondizioni[1]);
 }
 
 // Accepts only columns with two or three "1".
@@ -163,23 +143,23 @@ void Riempi(T_Sistema& s, Proprietario& o) {
   s.Picchetto[11].Segno2 = 45;
   // Conditions of several families, links and super links.
   DueOTreUno(o);
-  auto& ds = dynamic_cast<T_DistanzaSegni&>(*o.cnd->Gestore.ListaCondizioni[14]);
+  auto& ds = dynamic_cast<T_DistanzaSegni&>(*o.Condizionamenti->Gestore.ListaCondizioni[14]);
   ds.Segno(2, 1).ImpostaStato(true, 4, kRecupero, 3);
   ds.Segno(2, 1).Pt.LinkCode = 'C';
-  auto sc = std::make_unique<T_SegniConsecutivi>(o.cnd->Gestore);
+  auto sc = std::make_unique<T_SegniConsecutivi>(o.Condizionamenti->Gestore);
   sc->Segno = kSegno2;
   sc->Consecutivita().ImpostaStato(true, 2, kAccettato);
-  dynamic_cast<T_CondizionatoreMultiplo&>(*o.cnd->Gestore.ListaCondizioni[6])
+  dynamic_cast<T_CondizionatoreMultiplo&>(*o.Condizionamenti->Gestore.ListaCondizioni[6])
       .Lista.AggiungeCondizione(std::move(sc));
-  auto va = std::make_unique<T_CondValori>(o.cnd->Gestore);
+  auto va = std::make_unique<T_CondValori>(o.Condizionamenti->Gestore);
   va->Partite[3] = true;
   va->Partite[12] = true;
-  dynamic_cast<T_CondizionatoreMultiplo&>(*o.cnd->Gestore.ListaCondizioni[8])
+  dynamic_cast<T_CondizionatoreMultiplo&>(*o.Condizionamenti->Gestore.ListaCondizioni[8])
       .Lista.AggiungeCondizione(std::move(va));
-  o.cnd->Link.Rec('C')->ErroriTotaliAmmessi.ImpostaStato(true, 1, kAccettato);
-  o.cnd->SuperLink.AggiungiSuperLink();
-  o.cnd->SuperLink.ListaSuperLink[0]->Livelli.ImpostaStato(true, 3, kAccettato);
-  o.cnd->SuperLink.ListaSuperLink[0]->LinkSelezionate[2] = true;
+  o.Condizionamenti->Link.Rec('C')->ErroriTotaliAmmessi.ImpostaStato(true, 1, kAccettato);
+  o.Condizionamenti->SuperLink.AggiungiSuperLink();
+  o.Condizionamenti->SuperLink.ListaSuperLink[0]->Livelli.ImpostaStato(true, 3, kAccettato);
+  o.Condizionamenti->SuperLink.ListaSuperLink[0]->LinkSelezionate[2] = true;
   // Settings, comment, participants, logo.
   s.Sorgente.Provenienza = kProvenienzaFile;
   s.Sorgente.FileSorgente = "/percorso/Sorgente mia.Bcl";
@@ -330,11 +310,12 @@ TEST(SistemaFile, AFullSystemRoundTripsByteForByte) {
   ASSERT_TRUE(t.Salva());
   EXPECT_EQ(Differenza(Leggi(dir / "pieno2.Bvs"), b), std::string::npos) << b.size();
   // The conditions came back: the loaded manager judges like the saved one.
-  o.cnd->Gestore.Prepara();
-  o2.cnd->Gestore.Prepara();
-  EXPECT_GT(o2.cnd->Gestore.NumeroCondizioniAttive(), 1);
+  o.Condizionamenti->Gestore.Prepara();
+  o2.Condizionamenti->Gestore.Prepara();
+  EXPECT_GT(o2.Condizionamenti->Gestore.NumeroCondizioniAttive(), 1);
   for (const auto& c : Elenco(P(kPronostico), 8)) {
-    ASSERT_EQ(o2.cnd->Gestore.VerificaCondizioni(c), o.cnd->Gestore.VerificaCondizioni(c));
+    ASSERT_EQ(o2.Condizionamenti->Gestore.VerificaCondizioni(c),
+              o.Condizionamenti->Gestore.VerificaCondizioni(c));
   }
 }
 
@@ -347,7 +328,7 @@ TEST(SistemaFile, TheColumnSwitchDecidesTheTail) {
   }
   s.NomeSistema = (dir / "con.Bvs").string();
   ASSERT_TRUE(s.Salva());
-  o.salvaComb = false;
+  o.SalvaComb = false;
   s.NomeSistema = (dir / "senza.Bvs").string();
   ASSERT_TRUE(s.Salva());
   const std::string con = Leggi(dir / "con.Bvs"), senza = Leggi(dir / "senza.Bvs");
@@ -364,7 +345,7 @@ TEST(SistemaFile, TheColumnSwitchDecidesTheTail) {
   EXPECT_EQ(Colonne(t.ListaColonne), Colonne(s.ListaColonne));
 
   // An empty list with the switch on adds the single byte 1.
-  o.salvaComb = true;
+  o.SalvaComb = true;
   s.ListaColonne.Clear();
   s.NomeSistema = (dir / "zero.Bvs").string();
   ASSERT_TRUE(s.Salva());
@@ -441,7 +422,7 @@ TEST(SistemaFile, AFailedSaveKeepsTheOldFileAndTheChanges) {
   // A manager missing a kind of condition refuses to write its section.
   s.NumeroConcorso = 99;
   s.Modificato = true;
-  o.cnd->Gestore.ListaCondizioni[5].reset();
+  o.Condizionamenti->Gestore.ListaCondizioni[5].reset();
   std::string errore;
   EXPECT_FALSE(s.Salva(&errore));
   EXPECT_FALSE(errore.empty());
@@ -468,13 +449,13 @@ TEST(Sistema, ClearStartsANewSystemOnTheSameTicket) {
   s.Modificato = true;
   s.SviluppoEffettuato = true;
   s.PrimaVoltaSN = false;
-  const TCondizionamenti* vecchi = o.cnd.get();
+  const TCondizionamenti* vecchi = o.Condizionamenti.get();
   s.Clear();
-  EXPECT_EQ(o.ricreati, 1);
-  EXPECT_NE(o.cnd.get(), vecchi);
-  EXPECT_EQ(s.LocCondizionamenti, &o.cnd->Gestore);
-  EXPECT_EQ(s.LocLink, &o.cnd->Link);
-  EXPECT_EQ(s.LocGestoreSuperLink, &o.cnd->SuperLink);
+  EXPECT_EQ(o.Ricreati, 1);
+  EXPECT_NE(o.Condizionamenti.get(), vecchi);
+  EXPECT_EQ(s.LocCondizionamenti, &o.Condizionamenti->Gestore);
+  EXPECT_EQ(s.LocLink, &o.Condizionamenti->Link);
+  EXPECT_EQ(s.LocGestoreSuperLink, &o.Condizionamenti->SuperLink);
   EXPECT_EQ(s.NomeSistema, (dir / "Sistemi" / "SenzaNome.Bvs").string());
   EXPECT_TRUE(s.PrimaVoltaSN);
   EXPECT_FALSE(s.Modificato);
@@ -581,7 +562,7 @@ TEST(SistemaSviluppo, AColumnFileIsJudgedInFileOrder) {
   TCartellaTemporanea dir;
   Proprietario o(dir.Percorso());
   Avvisi avvisi;
-  o.colonne.Messaggi = &avvisi;
+  o.AmbienteColonne.Messaggi = &avvisi;
   T_Sistema s(o);
   const std::vector<T_Colonna> file = {
       P("1 1 X . . . 2 2 2 . . . A . ."),    // two "1": kept
@@ -627,7 +608,7 @@ TEST(SistemaSviluppo, TheArchiveIsDevelopedThroughATemporaryFile) {
     c.Colonna = vincenti[i];
     archivio.Inserisci(c);
   }
-  o.archivio = &archivio;
+  o.Archivio = &archivio;
   T_Sistema s(o);
   Registro r;
   const auto temporaneo = dir / "Colonne" / kFileTemporaneoArchivio;
@@ -645,7 +626,7 @@ TEST(SistemaSviluppo, TheArchiveIsDevelopedThroughATemporaryFile) {
   EXPECT_EQ(Colonne(s.ListaColonne), vincenti);
 
   // Without an archive the development fails and the source comes back.
-  o.archivio = nullptr;
+  o.Archivio = nullptr;
   EXPECT_FALSE(s.Sviluppa());
   EXPECT_EQ(s.Sorgente.Provenienza, kProvenienzaArchivio);
   EXPECT_FALSE(std::filesystem::exists(temporaneo));

@@ -20,6 +20,7 @@
 #include "conditions/CondizioniSegni.h"
 #include "core/Contesto.h"
 #include "core/Enumerazione.h"
+#include "tests/Aiuti.h"
 #include "ui/FormPrinc.h"
 #include "ui/FormSviluppo.h"
 
@@ -31,28 +32,6 @@ namespace {
 T_Colonna P(const char* testo) {
   std::string e;
   return cli::LeggiPronostico(testo, e).value();
-}
-
-TCartelle CartelleIn(const QString& radice) {
-  const std::filesystem::path r = radice.toStdString();
-  TCartelle c;
-  c.Programma = r / "Programma";
-  c.Configurazione = r / "Configurazione";
-  c.Documenti = r / "Documenti";
-  c.Sistemi = r / "Sistemi";
-  c.Colonne = r / "Colonne";
-  c.Schedine = r / "Schedine";
-  c.Ridotti = r / "Ridotti";
-  c.ArchivioGiocate = r / "ArchivioGiocate";
-  c.Quadri = r / "Quadri";
-  c.DatiCondivisi = r / "Dati";
-  c.DBClienti = r / "DBClienti";
-  c.AgendaGiocate = r / "AgendaGiocate";
-  for (const auto& p :
-       {c.Programma, c.Configurazione, c.Documenti, c.Sistemi, c.Colonne, c.DatiCondivisi}) {
-    std::filesystem::create_directories(p);
-  }
-  return c;
 }
 
 std::vector<T_Colonna> Colonne(const T_GestoreListaColonne& l) {
@@ -88,7 +67,7 @@ class TestFinestraSviluppo : public QObject {
   void theWindowKeepsWhatTheSystemKeepsAndShowsTheFigures() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     T_Sistema& s = *c.Sistema;
     s.Pronostico = P("1X 1X2 X2 1 12 X 1X2 2 1X . X2 1 0-0+A . .");
     c.Elaborazione.LunghezzaColonna = 9;
@@ -150,7 +129,7 @@ class TestFinestraSviluppo : public QObject {
 
   void anIncompleteForecastShowsNothing() {
     QTemporaryDir dir;
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     c.Sistema->Pronostico = P("1 X 2 . . . 1 1 . . . . 0-0 . .");
     c.Sistema->Elaborazione.UsaAutoriduzione = true;
     c.Sistema->Elaborazione.PartiteDaIndovinare = 9;
@@ -169,7 +148,7 @@ class TestFinestraSviluppo : public QObject {
 
   void annullaStopsALargeDevelopmentFromTheMenu() {
     QTemporaryDir dir;
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     T_Sistema& s = *c.Sistema;
     s.Pronostico = P("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 0-0+1-0 0-0+1-0 0-0+1-0");
     c.Elaborazione.LunghezzaColonna = 13;

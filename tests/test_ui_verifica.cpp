@@ -23,6 +23,7 @@
 #include "core/Contesto.h"
 #include "reduction/Garanzie.h"
 #include "reduction/Vincite.h"
+#include "tests/Aiuti.h"
 #include "ui/EsportaGriglia.h"
 #include "ui/FormAnalisiStorica.h"
 #include "ui/FormGaranzie.h"
@@ -38,28 +39,6 @@ namespace {
 T_Colonna P(const char* testo) {
   std::string e;
   return cli::LeggiPronostico(testo, e).value();
-}
-
-TCartelle CartelleIn(const QString& radice) {
-  const std::filesystem::path r = radice.toStdString();
-  TCartelle c;
-  c.Programma = r / "Programma";
-  c.Configurazione = r / "Configurazione";
-  c.Documenti = r / "Documenti";
-  c.Sistemi = r / "Sistemi";
-  c.Colonne = r / "Colonne";
-  c.Schedine = r / "Schedine";
-  c.Ridotti = r / "Ridotti";
-  c.ArchivioGiocate = r / "ArchivioGiocate";
-  c.Quadri = r / "Quadri";
-  c.DatiCondivisi = r / "Dati";
-  c.DBClienti = r / "DBClienti";
-  c.AgendaGiocate = r / "AgendaGiocate";
-  for (const auto& p :
-       {c.Programma, c.Configurazione, c.Documenti, c.Sistemi, c.Colonne, c.DatiCondivisi}) {
-    std::filesystem::create_directories(p);
-  }
-  return c;
 }
 
 // A small system: a forecast of 9 matches (4 + 4 + 1) and columns of
@@ -117,7 +96,7 @@ class TestFinestreVerifica : public QObject {
   void spoglioCountsTheSettineOfTheSystem() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     RiempiSistema(*c.Sistema);
 
     TFormSpoglio f(c);
@@ -186,7 +165,7 @@ class TestFinestreVerifica : public QObject {
 
   void anEmptyCheckSetGivesEightZeroBars() {
     QTemporaryDir dir;
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     TFormSpoglio f(c);
     f.show();
     ScriviColonnaVincente(
@@ -197,7 +176,7 @@ class TestFinestreVerifica : public QObject {
 
   void theMenuOpensSpoglioOnTheSystemColumns() {
     QTemporaryDir dir;
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     RiempiSistema(*c.Sistema);
     TFormPrinc w(c, QString());
     w.show();
@@ -235,7 +214,7 @@ class TestFinestreVerifica : public QObject {
 
   void theGuaranteeWindowShowsTheCalculation() {
     QTemporaryDir dir;
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     T_Sistema& s = *c.Sistema;
     RiempiSistema(s);
     {
@@ -296,7 +275,7 @@ class TestFinestreVerifica : public QObject {
 
   void noColumnsGiveAnEmptyTableAndNoDetails() {
     QTemporaryDir dir;
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     T_Sistema& s = *c.Sistema;
     s.Pronostico = P("1X 1X 1 1 . . X2 X 1 1 . . 0-0 . .");
     QVERIFY(CalcolaGaranzie(s));
@@ -309,7 +288,7 @@ class TestFinestreVerifica : public QObject {
 
   void annullaStopsTheCalculation() {
     QTemporaryDir dir;
-    TContestoProgramma c(CartelleIn(dir.path()));
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     RiempiSistema(*c.Sistema);
     TProgressoGaranzie progresso(nullptr);
     progresso.Inizia("Elaborazione in corso...");

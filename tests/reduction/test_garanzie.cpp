@@ -161,26 +161,6 @@ class TProgressoAnnullato final : public IProgresso {
   void Termina() override { ++fini; }
 };
 
-// The program around a system: only its condition manager is used here.
-class TProprietario final : public IProprietarioSistema {
- public:
-  TAmbienteCondizioniFisso amb;
-  std::unique_ptr<TCondizionamenti> cnd = std::make_unique<TCondizionamenti>(amb);
-  TAmbienteColonneFisso colonne;
-
-  TCondizionamenti& CondizionamentiAttuali() override { return *cnd; }
-  TCondizionamenti& RicreaCondizionamenti() override {
-    cnd = std::make_unique<TCondizionamenti>(amb);
-    return *cnd;
-  }
-  bool SalvaCombNelSistema() const override { return false; }
-  std::filesystem::path CartellaSistemi() const override { return {}; }
-  std::filesystem::path CartellaColonne() const override { return {}; }
-  const T_ArchivioColonne* ArchivioConcorsi() const override { return nullptr; }
-  const T_RicercaConcorso* FinestraConcorsi() const override { return nullptr; }
-  IAmbienteColonne& AmbienteListe() override { return colonne; }
-};
-
 }  // namespace
 
 TEST(AggiungiVincita, CasiOrdinatiPerVincite) {
@@ -323,9 +303,10 @@ TEST(CalcolaGaranzie, PronosticoCortoEAnnullamento) {
 // The system's calculation judges the outcomes with its conditions only when
 // it uses them: here "two or three 1 among the signs".
 TEST(CalcolaGaranzie, SistemaConCondizioni) {
-  TProprietario o;
+  TProprietarioSemplice o;
+  o.SalvaComb = false;
   T_Sistema s(o);
-  auto& numero = dynamic_cast<T_NumeroDiSegni&>(*o.cnd->Gestore.ListaCondizioni[1]);
+  auto& numero = dynamic_cast<T_NumeroDiSegni&>(*o.Condizionamenti->Gestore.ListaCondizioni[1]);
   for (int v : {2, 3}) numero.Quantita(0).ImpostaStato(true, v, kAccettato);
 
   s.Pronostico = P("1X 1 X2 2 . . 1 X 1X 2 . . 0-0+1-1 A .");
