@@ -57,6 +57,39 @@ void BM_RiduzioneTripleDoppie(benchmark::State& state) {
 }
 BENCHMARK(BM_RiduzioneTripleDoppie)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A realistic large forecast: 2 triples and 4 doubles in each sign section,
+// 1 or 2 exact scores on each score match (15 marked matches), columns of 7
+// guaranteeing the "Sette" whenever 14 of the 15 come out right. 307520
+// candidate settine, 608256 columns of 14 to cover, 398 million coverage
+// pairs (the coverage lists alone take 1.6 GB). The smaller case has the
+// same shape on 13 matches (89780 candidates, 131328 targets).
+void RiduzioneForma(benchmark::State& state, const char* pronostico, int indovinate) {
+  const T_Colonna p = Pronostico(pronostico);
+  std::int64_t dimensione = 0;
+  for (auto _ : state) {
+    TAmbienteColonneFisso ambiente;
+    T_GestoreListaColonne ridotto(ambiente);
+    cli::RiduzioneAutomatica(p, 7, indovinate, 100, 100, ridotto);
+    dimensione = ridotto.NumeroDiColonne;
+  }
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  state.counters["colonne"] = static_cast<double>(dimensione);
+  state.counters["candidate"] = static_cast<double>(ContaColonne(p, 7));
+  state.counters["da_coprire"] = static_cast<double>(ContaColonne(p, indovinate));
+  state.counters["picco_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+void BM_RiduzioneTripleDoppie13(benchmark::State& state) {
+  RiduzioneForma(state, "1X2 1X2 1X 1X 1X . 1X2 1X2 1X 1X 1X . 0-0+1-1 1-0 2-1+A", 12);
+}
+BENCHMARK(BM_RiduzioneTripleDoppie13)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RiduzioneTripleDoppie15(benchmark::State& state) {
+  RiduzioneForma(state, "1X2 1X2 1X 1X 1X 1X 1X2 1X2 1X 1X 1X 1X 0-0+1-1 1-0 2-1+A", 14);
+}
+BENCHMARK(BM_RiduzioneTripleDoppie15)->Unit(benchmark::kSecond)->Iterations(1);
+
 // A 500-column system on a 15-match forecast with doubles and triples.
 void BM_Garanzie500(benchmark::State& state) {
   const T_Colonna p = Pronostico("1X 1X2 2 1 1X X2 1X 1 X 2 1X2 1 0-0+1-1 1-0 A");

@@ -137,9 +137,19 @@ class IProgressoSviluppo : public IProgresso {
     Riporta(
         0, totali > 0 ? 100.0 * static_cast<double>(esaminate) / static_cast<double>(totali) : 0.0);
   }
-  // Progress of the automatic reduction.
-  virtual void AggiornaCondRid(bool /*tutto*/, std::int64_t, std::int64_t, std::int64_t,
-                               std::int64_t) {}
+  // Progress of the automatic reduction, sent after every report of the
+  // reduction engine (its Inizia and Riporta give the phase and the phase's
+  // percentage): ridotto, the columns of the reducer (the one being built in
+  // the construction, the best one so far otherwise); scoperte, the targets
+  // still uncovered; daCoprire, all the targets; millisecondi, the estimated
+  // time left while optimising, or the time the reduction took once it is
+  // over (tutto).
+  virtual void AggiornaCondRid(bool /*tutto*/, std::int64_t /*ridotto*/, std::int64_t /*scoperte*/,
+                               std::int64_t /*daCoprire*/, std::int64_t /*millisecondi*/) {}
+  // The development window: the automatic reduction left colonne columns
+  // costing costo, with scoperte of daCoprire targets uncovered.
+  virtual void FineRid(std::int64_t /*colonne*/, std::int64_t /*scoperte*/,
+                       std::int64_t /*daCoprire*/, double /*costo*/) {}
   // The development window: the development ended with colonne columns
   // costing costo, secondi after it began.
   virtual void FineCondizionamento(std::int64_t /*colonne*/, double /*costo*/, double /*secondi*/) {
@@ -323,10 +333,11 @@ class T_Sistema final : public T_Sistema_Common {
   void GAggiornaCond(bool tutto, std::int64_t totali, std::int64_t tenute, std::int64_t esaminate);
   void GAggiornaCondRid(bool tutto, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d);
   void GFineCondizionamento();
-  // Automatic reduction of the developed list. The game reduction engine is
-  // not in the program yet: this hook leaves the list as developed and
-  // answers false ("nothing reduced").
-  bool Riduci();
+  // Automatic reduction of the developed list ("garanzia del Sette"). False
+  // when it was cancelled (the list is then empty, or as developed when the
+  // extra columns could not be listed). scoperte: the targets it left
+  // uncovered.
+  bool Riduci(std::int64_t* scoperte = nullptr);
 
  private:
   IProgressoSviluppo* Finestra() const {

@@ -1,5 +1,6 @@
 // Development of a forecast: the system's source of combinations becomes its
 // column list, every combination judged by the conditions.
+#include <cmath>
 #include <new>
 #include <system_error>
 
@@ -14,6 +15,50 @@ namespace {
 
 // Progress is reported once every this many columns examined.
 constexpr std::int64_t kPassoProgresso = 500;
+
+// What the reduction engine reports goes on to the system's window, followed
+// by the figures of the reducer (GAggiornaCondRid).
+class TProgressoRiduzione final : public IProgresso {
+ public:
+  TProgressoRiduzione(T_Sistema& s, const TRidEngineCalvendo& e, IProgressoSviluppo* f,
+                      bool annullabile)
+      : s_(s), e_(e), f_(f), annullabile_(annullabile) {}
+
+  void Inizia(std::string_view titolo) override {
+    if (f_ != nullptr) f_->Inizia(titolo);
+  }
+  void Riporta(int fase, double percentuale) override {
+    if (f_ != nullptr) f_->Riporta(fase, percentuale);
+    const bool finita = fase == kFaseFinita;
+    const TRiduttore& r = fase == kFaseCostruzione || e_.MigliorRiduttore.empty()
+                              ? e_.RiduttoreCorrente
+                              : e_.MigliorRiduttore;
+    // Before the coverage search every target is still uncovered.
+    const std::int64_t scoperte =
+        fase == kFaseImportazione ? e_.ColonneDaCoprire : e_.ColonneScoperte;
+    double giorni = 0.0;
+    if (finita) {
+      giorni = TRidEngineGenerico::Adesso() - e_.TempoInizioAutoriduzione;
+    } else if (fase == kFaseOttimizzazione) {
+      giorni = e_.TempoRimanenteDiOttimizzazione;
+    }
+    s_.GAggiornaCondRid(finita, static_cast<std::int64_t>(r.size()), scoperte, e_.ColonneDaCoprire,
+                        std::llround(giorni * 86'400'000.0));
+  }
+  void ElaboraMessaggi() override {
+    if (f_ != nullptr) f_->ElaboraMessaggi();
+  }
+  // The automatic recalculation cannot be stopped.
+  bool Annullato() const override {
+    return annullabile_ && (s_.Cancelled.load() || (f_ != nullptr && f_->Annullato()));
+  }
+
+ private:
+  T_Sistema& s_;
+  const TRidEngineCalvendo& e_;
+  IProgressoSviluppo* f_;
+  bool annullabile_;
+};
 
 }  // namespace
 
@@ -78,7 +123,8 @@ void T_Sistema::GFineCondizionamento() {
                                         trascorso.count());
 }
 
-bool T_Sistema::Riduci() {
+bool T_Sistema::Riduci(std::int64_t* scoperte) {
+  if (scoperte != nullptr) *scoperte = 0;
   // With conditions the candidates are the whole unfiltered development at
   // the column length and the targets the accepted columns (developed at the
   // guaranteed length); without, the candidates are the developed columns and
@@ -100,14 +146,16 @@ bool T_Sistema::Riduci() {
   const T_GestoreListaColonne& candidate = condizionato ? extra : ListaColonne;
   const T_GestoreListaColonne& daCoprire = condizionato ? ListaColonne : extra;
 
-  // The automatic recalculation has no cancel window.
+  // The automatic recalculation shows the progress but has no cancel window.
   TRidEngineCalvendo engine(1);
-  engine.Form = SviluppoInRicalcolo ? nullptr : Finestra();
+  TProgressoRiduzione progresso(*this, engine, Finestra(), !SviluppoInRicalcolo);
+  engine.Form = &progresso;
   engine.ImportaColonne(candidate, daCoprire, Elaborazione.Avanzate.Copertura);
   ListaColonne.Clear();
   const bool ok = engine.CercaCoperture() &&
                   engine.RiduciAMassimaCoperura(Elaborazione.Avanzate.TentativiDiOttimizzazione);
   if (ok) engine.EsportaColonne(ListaColonne);
+  if (ok && scoperte != nullptr) *scoperte = engine.ColonneScoperte;
   return ok;
 }
 
@@ -261,9 +309,21 @@ bool T_Sistema::Sviluppa() {
   ColonneCondizionato = ListaColonne.NumeroDiColonne;
   GFineCondizionamento();
   Elaborazione.LunghezzaColonna = ripristino.lunghezza;
-  if (Elaborazione.UsaAutoriduzione && ListaColonne.NumeroDiColonne > 0) {
-    ColonneTotali = ListaColonne.NumeroDiColonne;
-    Riduci();
+  if (Elaborazione.UsaAutoriduzione) {
+    std::int64_t scoperte = 0;
+    std::int64_t daCoprire = 0;
+    if (ListaColonne.NumeroDiColonne > 0) {
+      ColonneTotali = daCoprire = ListaColonne.NumeroDiColonne;
+      // A stopped reduction is not a finished development.
+      if (!Riduci(&scoperte)) {
+        ok = false;
+        if (UltimoErrore.empty()) UltimoErrore = "autoriduzione annullata";
+      }
+    }
+    if (!inRicalcolo && FinestraSviluppo != nullptr) {
+      FinestraSviluppo->FineRid(ListaColonne.NumeroDiColonne, scoperte, daCoprire,
+                                ListaColonne.CalcolaCosto());
+    }
   }
   if (inRicalcolo && FinestraRicalcolo != nullptr) {
     FinestraRicalcolo->CalcoloTerminato(ListaColonne.NumeroDiColonne);

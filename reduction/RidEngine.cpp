@@ -137,6 +137,7 @@ void TRidEngineGenerico::Clona(const TRidEngineGenerico& source) {
   CurrTentativoOttimizzazione = source.CurrTentativoOttimizzazione;
   MaxTentativiOttimizzazione = source.MaxTentativiOttimizzazione;
   TempoInizioAutoriduzione = source.TempoInizioAutoriduzione;
+  limitiValidi_ = false;
 }
 
 std::unique_ptr<TRidEngineGenerico> TRidEngineGenerico::Alloca() const {
@@ -144,6 +145,11 @@ std::unique_ptr<TRidEngineGenerico> TRidEngineGenerico::Alloca() const {
 }
 
 void TRidEngineGenerico::CercaColonneCoperte(std::int32_t /*ind*/) {}
+
+bool TRidEngineGenerico::ContaCandidateCheCoprono(std::span<const std::int32_t> /*bersagli*/,
+                                                  std::vector<std::int32_t>& /*conteggi*/) {
+  return false;
+}
 
 bool TRidEngineGenerico::SoluzioneAccettabile() {
   return true;
@@ -201,12 +207,17 @@ void TRidEngineGenerico::AggiungiAlridotto(std::int32_t ind, std::int32_t indNel
 void TRidEngineGenerico::EliminaDalridotto(std::int32_t ind) {
   const std::vector<std::int32_t>& lista = ListaCoperte(ind);
   TipoColonne[static_cast<std::size_t>(ind)] &= static_cast<std::uint8_t>(~kTipoNelRidotto);
+  scoperte_.clear();
   for (const std::int32_t t : lista) {
     std::int32_t& n = CopertureRicevute[static_cast<std::size_t>(t)];
     --n;
-    if (n == 0) ++ColonneScoperte;
+    if (n == 0) {
+      ++ColonneScoperte;
+      scoperte_.push_back(t);
+    }
   }
   RilasciaLista(ind);
+  AlzaLimiti(scoperte_);
 }
 
 void TRidEngineGenerico::AggiungiCandidata(std::int32_t c) {
@@ -257,11 +268,125 @@ void TRidEngineGenerico::SalvaRiduttore(TRiduttore& dest) const {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Ranking by bounds
+//
+// A construction pass used to recount every free candidate's list before
+// each column it added: with thousands of columns in the reducer and
+// hundreds of thousands of candidates that is the whole coverage table read
+// thousands of times. The count of a candidate can only fall while columns
+// are added, so an old count is a bound: the heap hands out the candidate
+// with the highest bound (the lowest index among equals), which is recounted
+// and ranked when its bound was exact, or goes back with its true count.
+
+namespace {
+
+// Heap order: the higher bound first, the lower index first among equals.
+bool PrimaDopo(const TColInClassifica& a, const TColInClassifica& b) {
+  if (a.NumColonneCoperte != b.NumColonneCoperte) return a.NumColonneCoperte < b.NumColonneCoperte;
+  return a.Ind > b.Ind;
+}
+
+}  // namespace
+
+bool TRidEngineGenerico::Libera(std::int32_t ind, std::int32_t maxCop) const {
+  return ContieneTipo(ind, kTipoCandidata) && !ContieneTipo(ind, kTipoNelRidotto) &&
+         CopertureRicevute[static_cast<std::size_t>(ind)] <= maxCop;
+}
+
+std::int32_t TRidEngineGenerico::NuoveCoperte(std::int32_t ind) {
+  std::int32_t c = 0;
+  for (const std::int32_t t : ListaCoperte(ind)) {
+    if (CopertureRicevute[static_cast<std::size_t>(t)] == 0) ++c;
+  }
+  RilasciaLista(ind);
+  return c;
+}
+
+void TRidEngineGenerico::PreparaLimiti() {
+  if (limitiValidi_) return;
+  const std::size_t n = Colonne.size();
+  limite_.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ind = static_cast<std::int32_t>(i);
+    if (!ContieneTipo(ind, kTipoCandidata)) continue;
+    // Without stored lists every uncovered target is a bound; the heap
+    // recounts a candidate only when it comes to the top.
+    limite_[i] = OnTheFly ? ColonneScoperte : NuoveCoperte(ind);
+  }
+  limitiValidi_ = true;
+}
+
+void TRidEngineGenerico::AlzaLimiti(const std::vector<std::int32_t>& scoperte) {
+  if (!limitiValidi_ || scoperte.empty()) return;
+  // Each target uncovered again adds one to the count of every candidate
+  // that covers it; without a way to find them the bounds are recounted
+  // from the lists before the next pass.
+  if (!ContaCandidateCheCoprono(scoperte, limite_)) limitiValidi_ = false;
+}
+
+void TRidEngineGenerico::PreparaMucchio(std::int32_t maxCop) {
+  PreparaLimiti();
+  mucchio_.clear();
+  const auto n = static_cast<std::int32_t>(Colonne.size());
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t limite = limite_[static_cast<std::size_t>(i)];
+    if (limite > 0 && Libera(i, maxCop)) mucchio_.push_back({i, limite});
+  }
+  std::make_heap(mucchio_.begin(), mucchio_.end(), PrimaDopo);
+}
+
+// Fills ClassificaCoperture as CreaClassificaCoperture (maxCop) would: the
+// free candidates with the most uncovered targets, the lower index first
+// among equals. Within a construction pass columns are only added, so a
+// candidate that is no longer free never becomes free again, and one that
+// covers nothing new never covers something again, before the heap is
+// rebuilt. Those that cover nothing new are left out of the heap and ranked
+// last, by index.
+void TRidEngineGenerico::ClassificaDaMucchio(std::int32_t maxCop) {
+  TClassificaCoperture& cl = *ClassificaCoperture;
+  cl.Lunghezza = 0;
+  while (cl.Lunghezza < cl.LunghezzaMax && !mucchio_.empty()) {
+    std::pop_heap(mucchio_.begin(), mucchio_.end(), PrimaDopo);
+    const TColInClassifica cima = mucchio_.back();
+    mucchio_.pop_back();
+    if (!Libera(cima.Ind, maxCop)) continue;
+    const std::int32_t c = NuoveCoperte(cima.Ind);
+    limite_[static_cast<std::size_t>(cima.Ind)] = c;
+    if (c == cima.NumColonneCoperte) {
+      // Every other candidate covers at most its bound, which is not above
+      // this one's (and comes from a later index when equal).
+      cl.Classifica[static_cast<std::size_t>(cl.Lunghezza++)] = {cima.Ind, c};
+    } else if (c > 0) {
+      mucchio_.push_back({cima.Ind, c});
+      std::push_heap(mucchio_.begin(), mucchio_.end(), PrimaDopo);
+    }
+  }
+  // The ranked candidates stay free until the pass adds them.
+  for (std::int32_t k = 0; k < cl.Lunghezza; ++k) {
+    mucchio_.push_back(cl.Classifica[static_cast<std::size_t>(k)]);
+    std::push_heap(mucchio_.begin(), mucchio_.end(), PrimaDopo);
+  }
+  // Then the free candidates that cover nothing new, by index (only when
+  // some targets cannot be covered, or the ranking is longer than the
+  // candidates that still cover something).
+  const auto n = static_cast<std::int32_t>(Colonne.size());
+  for (std::int32_t i = 0; i < n && cl.Lunghezza < cl.LunghezzaMax; ++i) {
+    if (limite_[static_cast<std::size_t>(i)] != 0 || !Libera(i, maxCop)) continue;
+    cl.Classifica[static_cast<std::size_t>(cl.Lunghezza++)] = {i, 0};
+  }
+}
+
 void TRidEngineGenerico::PassoCostruzione() {
   std::vector<std::int32_t> aggiunte;
+  bool mucchioPronto = false;
   while (ColonneScoperte > ColonneDaLasciareScoperte) {
     ClassificaCoperture = std::make_unique<TClassificaCoperture>(AmpiezzaClassifica, *this);
-    CreaClassificaCoperture(MaxCopAmmissibileInCreazioneClassifica);
+    if (!mucchioPronto) {
+      PreparaMucchio(MaxCopAmmissibileInCreazioneClassifica);
+      mucchioPronto = true;
+    }
+    ClassificaDaMucchio(MaxCopAmmissibileInCreazioneClassifica);
     const TClassificaCoperture& cl = *ClassificaCoperture;
     if (cl.Lunghezza == 0) {
       // No free candidate left to rank: the remaining targets cannot be
@@ -361,6 +486,19 @@ bool TRidEngineGenerico::CercaCoperture() {
   if (OnTheFly) {
     NumColConCoperturaImpostata = n;
     return true;
+  }
+  limitiValidi_ = false;
+  switch (CercaCopertureInBlocco()) {
+    case TEsitoBlocco::Completato:
+      NumColConCoperturaImpostata = n;
+      NotificaContinua();
+      return true;
+    case TEsitoBlocco::Annullato:
+      return false;
+    case TEsitoBlocco::MemoriaScarsa:
+      return FallbackMemoria();
+    case TEsitoBlocco::NonGestito:
+      break;
   }
   for (std::int32_t i = 0; i < n; ++i) {
     if (ContieneTipo(i, kTipoCandidata)) {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -172,17 +173,51 @@ class TRidEngineGenerico {
   // reduction continues.
   virtual bool Conferma(std::string_view domanda);
 
- private:
+  // How a subclass answered the request to compute every coverage list in
+  // one go.
+  enum class TEsitoBlocco { NonGestito, Completato, Annullato, MemoriaScarsa };
+  // Fills the coverage list of every candidate at once, the same lists
+  // CercaColonneCoperte gives one by one, faster when the subclass knows the
+  // structure of its columns. It reports progress and looks at the stop
+  // button and the memory load at least every 100 columns. The base cannot:
+  // the lists are then computed one candidate at a time.
+  virtual TEsitoBlocco CercaCopertureInBlocco() { return TEsitoBlocco::NonGestito; }
+  // For every target t of bersagli, adds 1 to conteggi[c] for every
+  // candidate c whose coverage list holds t. False, with conteggi untouched,
+  // when the engine cannot tell without reading every list (the base); the
+  // ranking then recounts the lists after each optimisation attempt instead.
+  virtual bool ContaCandidateCheCoprono(std::span<const std::int32_t> bersagli,
+                                        std::vector<std::int32_t>& conteggi);
+
   bool Annulla();  // handles pending messages, true when the user stopped
+  bool FallbackMemoria();
+
+ private:
   void AggiungiCandidata(std::int32_t c);
   void PassoCostruzione();
   void TentativoOttimizzazione();
-  bool FallbackMemoria();
+
+  // The ranking of a construction pass without reading every coverage list:
+  // each free candidate keeps an upper bound of the uncovered targets it
+  // would cover (it only falls while a pass adds columns and rises only
+  // when an attempt removes some), and a heap ordered by bound yields the
+  // best candidates, each recounted exactly before it is ranked. The
+  // ranking is the one CreaClassificaCoperture builds.
+  void PreparaLimiti();
+  void PreparaMucchio(std::int32_t maxCop);
+  void ClassificaDaMucchio(std::int32_t maxCop);
+  bool Libera(std::int32_t ind, std::int32_t maxCop) const;
+  std::int32_t NuoveCoperte(std::int32_t ind);
+  void AlzaLimiti(const std::vector<std::int32_t>& scoperte);
 
   bool annullata_ = false;
   double inizioOttimizzazione_ = 0.0;
   int contatoreMemoria_ = 0;
   int caricoMemoria_ = 0;
+  std::vector<std::int32_t> limite_;       // per column: bound of its new coverage
+  bool limitiValidi_ = false;              // limite_ holds a bound for every candidate
+  std::vector<TColInClassifica> mucchio_;  // heap of (candidate, bound above 0)
+  std::vector<std::int32_t> scoperte_;     // targets left uncovered by a removal
 };
 
 }  // namespace calvendo

@@ -1,6 +1,7 @@
 // The game's reduction engine.
 #include "reduction/RidEngineCalvendo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -67,6 +68,94 @@ void TRidEngineCalvendo::CercaColonneCoperte(std::int32_t ind) {
     BufferColonneCoperte.push_back(t);
   }
   ColonneCoperte[static_cast<std::size_t>(ind)] = BufferColonneCoperte;
+}
+
+bool TRidEngineCalvendo::IndicePronto() {
+  if (!indiceProvato_) {
+    indiceProvato_ = true;
+    indice_.Costruisci(Colonne, TipoColonne);
+  }
+  return indice_.Pronto();
+}
+
+TRidEngineGenerico::TEsitoBlocco TRidEngineCalvendo::CercaCopertureInBlocco() {
+  if (!IndicePronto()) return TEsitoBlocco::NonGestito;
+  const auto n = static_cast<std::int32_t>(Colonne.size());
+  const std::int64_t bersagli = std::max<std::int64_t>(n - NumeroDiColonneCandidate, 0);
+  try {
+    // First the length of every list, so that each is allocated once at its
+    // size; then the lists. A target can meet the same candidate through
+    // several settine: it enters the list once.
+    std::vector<std::int32_t> lunghezze(Colonne.size(), 0);
+    std::vector<std::int32_t> ultimo(Colonne.size(), -1);
+    for (int giro = 0; giro < 2; ++giro) {
+      for (std::int32_t t = NumeroDiColonneCandidate; t < n; ++t) {
+        const auto b = static_cast<std::size_t>(t);
+        if (giro == 0) {
+          indice_.PerOgniCandidata(b, [&](std::int32_t c) {
+            std::int32_t& u = ultimo[static_cast<std::size_t>(c)];
+            if (u == t) return;
+            u = t;
+            ++lunghezze[static_cast<std::size_t>(c)];
+          });
+        } else {
+          indice_.PerOgniCandidata(b, [&](std::int32_t c) {
+            std::vector<std::int32_t>& l = ColonneCoperte[static_cast<std::size_t>(c)];
+            if (l.empty() || l.back() != t) l.push_back(t);
+          });
+        }
+        // Progress, the stop button and the memory load every 100 targets.
+        const std::int64_t fatti = t - NumeroDiColonneCandidate + 1;
+        if (fatti % 100 == 0) {
+          NumColConCoperturaImpostata = static_cast<std::int32_t>(
+              (static_cast<std::int64_t>(NumeroDiColonneCandidate) * (giro * bersagli + fatti)) /
+              (2 * bersagli));
+          NotificaContinua();
+          if (Annulla()) return TEsitoBlocco::Annullato;
+          if (CaricoMemoria() > 90) return TEsitoBlocco::MemoriaScarsa;
+        }
+      }
+      if (giro == 0) {
+        for (std::size_t c = 0; c < Colonne.size(); ++c) {
+          if (!ContieneTipo(static_cast<std::int32_t>(c), kTipoCandidata)) continue;
+          std::vector<std::int32_t>().swap(ColonneCoperte[c]);
+          ColonneCoperte[c].reserve(static_cast<std::size_t>(lunghezze[c]));
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return TEsitoBlocco::MemoriaScarsa;
+  }
+  return TEsitoBlocco::Completato;
+}
+
+bool TRidEngineCalvendo::ContaCandidateCheCoprono(std::span<const std::int32_t> bersagli,
+                                                  std::vector<std::int32_t>& conteggi) {
+  if (!IndicePronto()) return false;
+  if (indice_.UnaSettinaPerCandidata()) {
+    for (const std::int32_t t : bersagli) {
+      indice_.PerOgniCandidata(static_cast<std::size_t>(t),
+                               [&](std::int32_t c) { ++conteggi[static_cast<std::size_t>(c)]; });
+    }
+    return true;
+  }
+  // A longer candidate can share several settine with one target: it
+  // counts once. vista_ holds, per candidate, the number of the last visit
+  // that met it.
+  if (vista_.size() != Colonne.size()) vista_.assign(Colonne.size(), 0);
+  for (const std::int32_t t : bersagli) {
+    if (++visita_ == 0) {
+      std::fill(vista_.begin(), vista_.end(), 0);
+      visita_ = 1;
+    }
+    indice_.PerOgniCandidata(static_cast<std::size_t>(t), [&](std::int32_t c) {
+      std::uint32_t& v = vista_[static_cast<std::size_t>(c)];
+      if (v == visita_) return;
+      v = visita_;
+      ++conteggi[static_cast<std::size_t>(c)];
+    });
+  }
+  return true;
 }
 
 void TRidEngineCalvendo::ImpostaParametriMaxCop() {
@@ -183,6 +272,7 @@ void TRidEngineCalvendo::ImportaColonne(const T_GestoreListaColonne& colonneCand
   ColonneDaCoprire = static_cast<std::int32_t>(Colonne.size()) - NumeroDiColonneCandidate;
   ColonneCoperte.assign(Colonne.size(), {});
   CopertureRicevute.assign(Colonne.size(), 0);
+  indiceProvato_ = false;
   ColonneDaLasciareScoperte = DaLasciareScoperte(copertura, ColonneDaCoprire);
   ColonneScoperte = ColonneDaCoprire;
 }

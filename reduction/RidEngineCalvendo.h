@@ -12,6 +12,7 @@
 
 #include "core/Colonna.h"
 #include "core/ListaColonne.h"
+#include "reduction/IndiceSettine.h"
 #include "reduction/RidEngine.h"
 
 namespace calvendo {
@@ -39,8 +40,22 @@ class TRidEngineCalvendo : public TRidEngineGenerico {
 
   std::int32_t NumeroDiColonneCandidate = 0;
 
+ protected:
+  // Every coverage list from the index of the candidates' settine: the
+  // targets are read once, in order, and each is appended to the lists of
+  // the candidates that share one of its settine.
+  TEsitoBlocco CercaCopertureInBlocco() override;
+  bool ContaCandidateCheCoprono(std::span<const std::int32_t> bersagli,
+                                std::vector<std::int32_t>& conteggi) override;
+
  private:
+  bool IndicePronto();
+
   double percentuale_ = 0.0;
+  TIndiceSettine indice_;
+  bool indiceProvato_ = false;
+  std::vector<std::uint32_t> vista_;  // per column: the last visit that met it
+  std::uint32_t visita_ = 0;
 };
 
 }  // namespace calvendo

@@ -13,6 +13,7 @@
 #include "cli/Comandi.h"
 #include "cli/Notazione.h"
 #include "core/ListaColonne.h"
+#include "core/Sistema.h"
 #include "reduction/Vincite.h"
 #include "tests/Aiuti.h"
 
@@ -123,6 +124,49 @@ std::string TestoConteggi(const std::array<std::int64_t, 8>& v) {
   for (int p = 0; p <= 7; ++p)
     t += std::to_string(p) + ' ' + std::to_string(v[static_cast<std::size_t>(p)]) + '\n';
   return t;
+}
+
+// The guarantee table of a list of settine, counted outcome by outcome: for
+// every k from 7 to the marked matches, every outcome of k right matches the
+// forecast develops into, and how many settine of the list lie inside it.
+std::string GaranzieAttese(const T_Colonna& pronostico, const std::vector<T_Colonna>& lista,
+                           int marcate) {
+  std::ostringstream atteso;
+  atteso << std::fixed << std::setprecision(2);
+  for (int k = 7; k <= marcate; ++k) {
+    std::map<int, int> casi;  // wins -> outcomes
+    int esiti = 0, vincenti = 0, minimo = 0, massimo = 0;
+    for (const T_Colonna& esito : test::Elenco(pronostico, k)) {
+      ++esiti;
+      int vinte = 0;
+      for (const T_Colonna& s : lista) vinte += Contenuta(s, esito) ? 1 : 0;
+      if (vinte == 0) continue;
+      ++vincenti;
+      ++casi[vinte];
+      if (minimo == 0 || vinte < minimo) minimo = vinte;
+      massimo = std::max(massimo, vinte);
+    }
+    if (esiti == 0) continue;
+    atteso << "corrette=" << k << " min=" << minimo << " max=" << massimo
+           << " vincenti=" << 100.0 * vincenti / esiti << "%\n";
+    for (const auto& [vinte, n] : casi) {
+      atteso << "  vincite=" << vinte << ' ' << 100.0 * n / esiti << "%\n";
+    }
+  }
+  return atteso.str();
+}
+
+// A system file with the forecast and the columns, saved as the program does.
+void SalvaSistema(const T_Colonna& pronostico, const std::vector<T_Colonna>& colonne,
+                  const std::filesystem::path& nome) {
+  TProprietarioSemplice proprietario(nome.parent_path(), nome.parent_path());
+  T_Sistema s(proprietario);
+  s.Pronostico = pronostico;
+  s.Elaborazione.LunghezzaColonna = 7;
+  for (const T_Colonna& c : colonne) s.ListaColonne.AggiungiColonna(c);
+  ASSERT_EQ(s.ListaColonne.NumeroDiColonne, static_cast<std::int32_t>(colonne.size()));
+  s.NomeSistema = nome.string();
+  ASSERT_TRUE(s.Salva());
 }
 
 void Salva(const std::vector<T_Colonna>& colonne, const std::filesystem::path& nome) {
@@ -291,5 +335,59 @@ TEST(CliRiduzione, BadInputGivesOneLineAndStatus2) {
     EXPECT_TRUE(e.out.empty()) << riga;
     EXPECT_EQ(e.err.rfind("calvendo-cli: ", 0), 0u) << riga << e.err;
     EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << riga << e.err;
+  }
+}
+
+TEST(CliRiduzione, CheckAndGuaranteeReadTheColumnsAndForecastOfASystemFile) {
+  struct TCaso {
+    const char* pronostico;
+    int colonne;  // how many of the forecast's settine the system keeps
+    unsigned seme;
+  };
+  const TCaso casi[] = {
+      {"1X 1 1X 1 . . 1 1X 1 . . . 0-0+1-1 1-0 .", 9, 3},
+      {"1 X 2 1 X . 2 1 X 1 . . 0-0 A .", 40, 5},
+      {"1X2 1 2 X . . 1 X2 1 2 . . 1-0+2-2 . 0-0", 25, 8},
+  };
+  TCartellaTemporanea dir;
+  for (const TCaso& c : casi) {
+    const T_Colonna pronostico = P(c.pronostico);
+    std::vector<T_Colonna> lista = test::Elenco(pronostico, 7);
+    std::mt19937 rng(c.seme);
+    std::shuffle(lista.begin(), lista.end(), rng);
+    lista.resize(std::min<std::size_t>(lista.size(), static_cast<std::size_t>(c.colonne)));
+    const std::string nome = (dir / ("s" + std::to_string(c.seme) + ".Bvs")).string();
+    SalvaSistema(pronostico, lista, nome);
+
+    // Every settina by points against results inside and outside the
+    // forecast.
+    for (int prova = 0; prova < 3; ++prova) {
+      T_Colonna risultato;
+      for (int i = 0; i < 15; ++i) {
+        const int pos = kPosizioniPartite[static_cast<std::size_t>(i)];
+        const unsigned m = pronostico.Maschera(pos);
+        if (prova < 2 && m != 0) {
+          // One of the forecast's marks, the first or the last.
+          risultato.ImpostaMaschera(pos, prova == 0 ? (m & -m) : std::bit_floor(m));
+        } else {
+          risultato.ImpostaMaschera(pos, 1u << std::uniform_int_distribution<int>(0, 2)(rng));
+        }
+      }
+      const Esito e = Esegui({"check", nome, cli::ScriviColonna(risultato)});
+      ASSERT_EQ(e.stato, 0) << e.err;
+      EXPECT_EQ(e.out, TestoConteggi(ContaPerPunti(lista, risultato)))
+          << c.pronostico << " / " << cli::ScriviColonna(risultato);
+    }
+
+    // The forecast comes from the system itself.
+    const Esito g = Esegui({"guarantee", nome});
+    ASSERT_EQ(g.stato, 0) << g.err;
+    int marcate = 0;
+    for (int pos : kPosizioniPartite) marcate += pronostico.Maschera(pos) != 0 ? 1 : 0;
+    EXPECT_EQ(g.out, GaranzieAttese(pronostico, lista, marcate)) << c.pronostico;
+    // The same columns in a column file, with the forecast given, agree.
+    const std::string bcl = (dir / ("s" + std::to_string(c.seme) + ".Bcl")).string();
+    Salva(lista, bcl);
+    EXPECT_EQ(Esegui({"guarantee", bcl, "--forecast", c.pronostico}).out, g.out);
   }
 }

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <fstream>
 
@@ -49,6 +52,18 @@ class TestAvvio : public QObject {
     QVERIFY(!avvio.Contesto()->DisegnoAbilitato);
 
     QSignalSpy pronto(&avvio, &TAvvioProgramma::Pronto);
+    // The system file of the command line does not exist: the main window
+    // says so and goes on.
+    QString messaggio;
+    QTimer sonda;
+    sonda.setInterval(5);
+    connect(&sonda, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      messaggio = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    sonda.start();
     avvio.Avvia({QStringLiteral("/percorso/sistema.Bvs")}, 200);
     TFormIntro* intro = avvio.Intro();
     QVERIFY(intro->isVisible());
@@ -61,7 +76,9 @@ class TestAvvio : public QObject {
     QVERIFY(pronto.wait(5000));
     QVERIFY(avvio.Principale()->isVisible());
     QVERIFY(!intro->isVisible());
-    QCOMPARE(avvio.Principale()->windowTitle(), QStringLiteral(" Quorvane Calvendo 1.22"));
+    QCOMPARE(messaggio, QStringLiteral("Impossibile Caricare il Sistema"));
+    QCOMPARE(avvio.Principale()->windowTitle(),
+             QStringLiteral(" Quorvane Calvendo 1.22 - SENZANOME"));
     QCOMPARE(avvio.Principale()->FileSistemaIniziale(), QStringLiteral("/percorso/sistema.Bvs"));
     QVERIFY(avvio.Contesto()->DisegnoAbilitato);
   }

@@ -335,7 +335,7 @@ class TestImpostazioni : public QObject {
     QVERIFY(pronto.count() == 1 || pronto.wait(60000));
     auto* azione = avvio.Principale()->findChild<QAction*>(QStringLiteral("Impostazioni"));
     QVERIFY(azione);
-    QCOMPARE(azione->text(), QStringLiteral("Impostazioni..."));
+    QCOMPARE(azione->text(), QStringLiteral("Varie"));
     bool aperta = false;
     QTimer::singleShot(0, [&aperta] {
       auto* f = qobject_cast<TFormImpostazioni*>(QApplication::activeModalWidget());

@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
@@ -144,6 +145,95 @@ class TestFinestraSviluppo : public QObject {
     QCOMPARE(f.ColonneIniziali()->text(), QStringLiteral("0"));
     QVERIFY(f.ColonneFinali()->text().startsWith(QStringLiteral("0 (€ ")));
     QCOMPARE(c.Sistema->ListaColonne.NumeroDiColonne, 0);
+  }
+
+  // With automatic reduction the group "Autoriduzione" follows the reduction
+  // and ends with the figures of the reduced list, the same list the system
+  // reduces to on its own.
+  void theReductionGroupShowsTheReducedList() {
+    QTemporaryDir dir;
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
+    T_Sistema& s = *c.Sistema;
+    s.Pronostico = P("1X 1X2 X2 1 12 X 1X2 2 1X . X2 1 0-0+A . .");
+    c.Elaborazione.LunghezzaColonna = 7;
+    c.Elaborazione.UsaAutoriduzione = true;
+    c.Elaborazione.PartiteDaIndovinare = 8;
+    c.Elaborazione.Avanzate.TentativiDiOttimizzazione = 10;
+    DueOTreUno(c);
+
+    QVERIFY(s.Sviluppa());
+    const std::vector<T_Colonna> attese = Colonne(s.ListaColonne);
+    const std::int64_t sviluppate = s.ColonneCondizionato;  // the targets
+    QVERIFY(!attese.empty());
+    QVERIFY(static_cast<std::int64_t>(attese.size()) < sviluppate);
+    QCOMPARE(c.Elaborazione.LunghezzaColonna, 7);
+    s.ListaColonne.Clear();
+
+    TFormSviluppo f(c, nullptr);
+    f.show();
+    QSignalSpy fine(&f, &TFormSviluppo::Terminato);
+    QVERIFY(f.Avvia());
+    QVERIFY(f.GroupBoxR()->isVisible());
+    QVERIFY(!f.TortaR()->isVisible());
+    QVERIFY(fine.wait(120000));
+    QVERIFY(f.Riuscito());
+    QVERIFY(Colonne(s.ListaColonne) == attese);
+
+    const auto ridotte = static_cast<qint64>(attese.size());
+    QVERIFY2(
+        f.RColonneFinali()->text().startsWith(QString::number(ridotte) + QStringLiteral(" (€ ")),
+        qPrintable(f.RColonneFinali()->text()));
+    QCOMPARE(f.LabelRColonneIniziali()->text(), QString::number(sviluppate));
+    QCOMPARE(f.LabelColonneScop()->text(), QStringLiteral("0"));
+    QCOMPARE(
+        f.LabelFattore()->text(),
+        QLocale().toString(static_cast<double>(sviluppate) / static_cast<double>(ridotte), 'f', 2));
+    QCOMPARE(f.ProgressRid()->value(), 100);
+    QVERIFY(f.LabelStato()->text().startsWith(QStringLiteral("Elaborazione Completata. Tempo : ")));
+    QVERIFY(f.LabelTempoRid()->text().isEmpty());
+    QVERIFY(f.TortaR()->isVisible());
+    QCOMPARE(f.SeriesR()->count(), 2);
+    const double perc = 100.0 * static_cast<double>(ridotte) / static_cast<double>(sviluppate);
+    QVERIFY(qAbs(f.SeriesR()->slices().at(0)->value() - perc) < 1e-9);
+    // The development's own figures are those of the columns developed.
+    QVERIFY(
+        f.ColonneFinali()->text().startsWith(QString::number(sviluppate) + QStringLiteral(" (€ ")));
+  }
+
+  // "Annulla" during the reduction stops it: the list is left empty and the
+  // window closes.
+  void annullaStopsTheReduction() {
+    QTemporaryDir dir;
+    TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
+    T_Sistema& s = *c.Sistema;
+    s.Pronostico = P("1X 1X2 X2 1 12 X 1X2 2 1X . X2 1 0-0+A . .");
+    c.Elaborazione.UsaAutoriduzione = true;
+    c.Elaborazione.PartiteDaIndovinare = 8;
+    c.Elaborazione.Avanzate.TentativiDiOttimizzazione = 100000;
+
+    QWidget principale;
+    principale.show();
+    TFormSviluppo f(c, &principale);
+    f.show();
+    QSignalSpy fine(&f, &TFormSviluppo::Terminato);
+    QString statoAllAnnullamento;
+    QTimer sonda;
+    sonda.setInterval(5);
+    connect(&sonda, &QTimer::timeout, this, [&] {
+      if (!f.LabelStato()->text().startsWith(QStringLiteral("Ottimizzazione"))) return;
+      sonda.stop();
+      statoAllAnnullamento = f.LabelStato()->text();
+      QTest::mouseClick(f.PulsanteAnnulla(), Qt::LeftButton);
+    });
+    sonda.start();
+    QVERIFY(f.Avvia());
+    QVERIFY(fine.wait(120000));
+    sonda.stop();
+    QCOMPARE(statoAllAnnullamento, QStringLiteral("Ottimizzazione in corso..."));
+    QVERIFY(!f.Riuscito());
+    QVERIFY(!f.isVisible());
+    QVERIFY(principale.isEnabled());
+    QCOMPARE(s.ListaColonne.NumeroDiColonne, 0);
   }
 
   void annullaStopsALargeDevelopmentFromTheMenu() {

@@ -2,7 +2,6 @@
 // system's columns by points against the winning column, "Calcolo delle
 // Garanzie del Sistema" shows the guarantee figures, and result grids are
 // saved as CSV text and as Excel workbooks.
-#include <QAction>
 #include <QApplication>
 #include <QBarSet>
 #include <QCheckBox>
@@ -10,7 +9,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -27,7 +25,6 @@
 #include "ui/EsportaGriglia.h"
 #include "ui/FormAnalisiStorica.h"
 #include "ui/FormGaranzie.h"
-#include "ui/FormPrinc.h"
 #include "ui/FormSpoglio.h"
 #include "ui/Griglia.h"
 
@@ -174,41 +171,38 @@ class TestFinestreVerifica : public QObject {
     for (int i = 0; i < 8; ++i) QCOMPARE(f.Barre()->at(i), 0.0);
   }
 
-  void theMenuOpensSpoglioOnTheSystemColumns() {
+  // The main window's commands call these entry points.
+  void theEntryPointsOpenTheWindowsOnTheSystemColumns() {
     QTemporaryDir dir;
     TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     RiempiSistema(*c.Sistema);
-    TFormPrinc w(c, QString());
-    w.show();
-    auto* spoglio = w.findChild<QAction*>(QStringLiteral("Spoglio"));
-    auto* garanzie = w.findChild<QAction*>(QStringLiteral("Garanzie"));
-    QVERIFY(spoglio != nullptr);
-    QVERIFY(garanzie != nullptr);
-    QCOMPARE(spoglio->text(), QStringLiteral("Spoglio..."));
-    QCOMPARE(garanzie->text(), QStringLiteral("Calcolo delle Garanzie..."));
     int colonne = -1;
-    QTimer::singleShot(0, this, [&] {
-      auto* f = w.findChild<TFormSpoglio*>(QStringLiteral("FormSpoglio"));
-      if (f == nullptr) return;
+    QTimer sonda;
+    sonda.setInterval(10);
+    connect(&sonda, &QTimer::timeout, this, [&] {
+      auto* f = qobject_cast<TFormSpoglio*>(QApplication::activeModalWidget());
+      if (f == nullptr || !f->isVisible()) return;
       colonne = f->Colonne().NumeroDiColonne;
       f->accept();
     });
-    spoglio->trigger();
+    sonda.start();
+    EseguiSpoglio(c, nullptr);
+    sonda.stop();
     QCOMPARE(colonne, 4);
 
     // The guarantee window opens once the calculation is over.
     int righe = -1;
-    QTimer sonda;
-    sonda.setInterval(10);
-    connect(&sonda, &QTimer::timeout, this, [&] {
-      auto* f = w.findChild<TFormGaranzie*>(QStringLiteral("FormGaranzie"));
+    QTimer sondaGaranzie;
+    sondaGaranzie.setInterval(10);
+    connect(&sondaGaranzie, &QTimer::timeout, this, [&] {
+      auto* f = qobject_cast<TFormGaranzie*>(QApplication::activeModalWidget());
       if (f == nullptr || !f->isVisible()) return;
       righe = f->Griglia()->rowCount();
       f->accept();
     });
-    sonda.start();
-    garanzie->trigger();
-    sonda.stop();
+    sondaGaranzie.start();
+    EseguiGaranzie(c, nullptr);
+    sondaGaranzie.stop();
     QCOMPARE(righe, 3);
   }
 
@@ -345,7 +339,7 @@ class TestFinestreVerifica : public QObject {
     QVERIFY(stampa != nullptr && esporta != nullptr);
     QCOMPARE(stampa->text(), QStringLiteral("Stampa tabella"));
     QCOMPARE(esporta->text(), QStringLiteral("Esporta in excel"));
-    QVERIFY(!stampa->isEnabled());
+    QVERIFY(stampa->isEnabled());
     QVERIFY(esporta->isEnabled());
     pagina.show();
 

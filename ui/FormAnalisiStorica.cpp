@@ -8,19 +8,23 @@
 #include <QVBoxLayout>
 
 #include "ui/EsportaGriglia.h"
+#include "ui/FormStampaTabella.h"
 #include "ui/Griglia.h"
 
 namespace calvendo::ui {
 
-QWidget* PulsantiStampaEsporta(QTableWidget* griglia, QWidget* parent) {
+QWidget* PulsantiStampaEsporta(QTableWidget* griglia, QWidget* parent, const QString& titolo) {
   auto* riga = new QWidget(parent);
   auto* l = new QHBoxLayout(riga);
   l->setContentsMargins(0, 0, 0, 0);
   l->addStretch();
   auto* stampa = new QPushButton(QStringLiteral("Stampa tabella"), riga);
   stampa->setObjectName(QStringLiteral("StampaTabella"));
-  stampa->setEnabled(false);
-  stampa->setToolTip(QStringLiteral("Non ancora disponibile"));
+  // Without a title of its own the table is printed under its window's title.
+  QObject::connect(stampa, &QPushButton::clicked, riga, [griglia, riga, titolo] {
+    StampaGriglia(griglia, titolo.isEmpty() ? riga->window()->windowTitle() : titolo,
+                  riga->window());
+  });
   l->addWidget(stampa);
   auto* esporta = new QPushButton(QStringLiteral("Esporta in excel"), riga);
   esporta->setObjectName(QStringLiteral("EsportaExcel"));
@@ -70,7 +74,8 @@ TFormAnalisiStorica::TFormAnalisiStorica(const T_ArchivioColonne& archivio,
                           paginaSegni));
   grigliaSegni_ = CreaGriglia(kColonne, 12, paginaSegni);
   ls->addWidget(grigliaSegni_);
-  ls->addWidget(PulsantiStampaEsporta(grigliaSegni_, paginaSegni));
+  ls->addWidget(PulsantiStampaEsporta(grigliaSegni_, paginaSegni,
+                                      QStringLiteral("Analisi storica dei Segni - Segni 1X2")));
   pagine_->addTab(paginaSegni, QStringLiteral("Segni 1X2"));
 
   auto* paginaRisultati = new QWidget(pagine_);
@@ -79,7 +84,9 @@ TFormAnalisiStorica::TFormAnalisiStorica(const T_ArchivioColonne& archivio,
                           partite_, paginaRisultati));
   grigliaRisultati_ = CreaGriglia(kColonne, 16, paginaRisultati);
   lr->addWidget(grigliaRisultati_);
-  lr->addWidget(PulsantiStampaEsporta(grigliaRisultati_, paginaRisultati));
+  lr->addWidget(
+      PulsantiStampaEsporta(grigliaRisultati_, paginaRisultati,
+                            QStringLiteral("Analisi storica dei Segni - Risultati Esatti")));
   pagine_->addTab(paginaRisultati, QStringLiteral("Risultati Esatti"));
 
   auto* layout = new QVBoxLayout(this);

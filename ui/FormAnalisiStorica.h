@@ -42,9 +42,11 @@ class TFormAnalisiStorica : public QDialog {
   QToolButton* partite_[3];
 };
 
-// The buttons of a grid page that print or export it: "Esporta in excel"
-// saves the grid as a spreadsheet; "Stampa tabella" stays disabled until
-// table printing exists.
-QWidget* PulsantiStampaEsporta(QTableWidget* griglia, QWidget* parent);
+// The buttons of a grid page that print or export it: "Stampa tabella"
+// opens the "Stampa Tabella" window on the grid (the printed title is titolo,
+// or the window's title when titolo is empty); "Esporta in excel" saves the
+// grid as a spreadsheet.
+QWidget* PulsantiStampaEsporta(QTableWidget* griglia, QWidget* parent,
+                               const QString& titolo = QString());
 
 }  // namespace calvendo::ui

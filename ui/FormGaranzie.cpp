@@ -14,6 +14,7 @@
 #include "core/Contesto.h"
 #include "reduction/Garanzie.h"
 #include "ui/EsportaGriglia.h"
+#include "ui/FormStampaTabella.h"
 #include "ui/Griglia.h"
 
 namespace calvendo::ui {
@@ -67,8 +68,6 @@ TFormGaranzie::TFormGaranzie(const std::array<TListaVincite, 9>& elenco, QWidget
   dettagli_->setObjectName(QStringLiteral("Dettagli"));
   auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
   auto* stampa = new QPushButton(QStringLiteral("&Stampa"), this);
-  stampa->setEnabled(false);
-  stampa->setToolTip(QStringLiteral("Non ancora disponibile"));
   auto* excel = new QPushButton(QStringLiteral("&Excel"), this);
   excel->setObjectName(QStringLiteral("Excel"));
 
@@ -85,6 +84,8 @@ TFormGaranzie::TFormGaranzie(const std::array<TListaVincite, 9>& elenco, QWidget
   connect(chiudi, &QPushButton::clicked, this, &QDialog::accept);
   connect(excel, &QPushButton::clicked, this,
           [this] { EsportaGriglia(griglia_, QString(), this); });
+  connect(stampa, &QPushButton::clicked, this,
+          [this] { StampaGriglia(griglia_, QStringLiteral("Garanzie del Sistema"), this); });
   connect(dettagli_, &QCheckBox::toggled, this, &TFormGaranzie::AggiornaVisibilita);
   Elabora(elenco);
 }

@@ -2,26 +2,130 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
 
 #include "core/Contesto.h"
+#include "core/Schedina.h"
 #include "core/Versione.h"
+#include "ui/ControlliPronostico.h"
+#include "ui/DialoghiColonne.h"
+#include "ui/EditSchedina.h"
+#include "ui/FormAccorpamento.h"
 #include "ui/FormAnalisiStorica.h"
+#include "ui/FormFrequenzaColonne.h"
 #include "ui/FormGaranzie.h"
+#include "ui/FormImpSv.h"
 #include "ui/FormImpostazioni.h"
 #include "ui/FormImpostazioniRicerca.h"
+#include "ui/FormOrdinamentoPartite.h"
+#include "ui/FormRicalcoloAutomatico.h"
+#include "ui/FormSaver.h"
 #include "ui/FormSpoglio.h"
 #include "ui/FormSviluppo.h"
+#include "ui/FormVisualizzaColonne.h"
 #include "ui/Messaggi.h"
 #include "ui/Portachiavi.h"
 
 namespace calvendo::ui {
 
+namespace {
+
+constexpr const char* kNonDisponibile = "Non ancora disponibile in questa versione";
+
+QString DaPercorso(const std::filesystem::path& p) {
+  return QString::fromStdString(p.string());
+}
+std::filesystem::path APercorso(const QString& s) {
+  return std::filesystem::path(s.toStdString());
+}
+
+// The main window's background: the picture of the configuration repeated
+// over the whole area, or the window colour when there is none.
+class TSfondo final : public QWidget {
+ public:
+  explicit TSfondo(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+  QPixmap Immagine;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (Immagine.width() <= 0 || Immagine.height() <= 0) return;
+    QPainter p(this);
+    const int w = Immagine.width();
+    const int h = Immagine.height();
+    for (int c = 0; c <= width() / w; ++c)
+      for (int r = 0; r <= height() / h; ++r) p.drawPixmap(c * w, r * h, Immagine);
+  }
+};
+
+// The conditions of the condition menu, in its order: caption, tool-bar
+// button, shortcut, index in the condition manager (0: the link windows).
+struct TVoceCondizione {
+  const char* Testo;
+  const char* Sigla;
+  const char* Tasto;
+  int Indice;
+};
+constexpr std::array<TVoceCondizione, 19> kVociCondizioni{{
+    {"Preset", "PR", "", 15},
+    {"&Numero Di Segni", "NS", "", 1},
+    {"&Consecutività Differenziata", "CD", "", 6},
+    {"&Interruzioni", "IN", "", 4},
+    {"Distanza Segni", "DS", "", 14},
+    {"Pari e &Dispari", "PD", "", 2},
+    {"&Simmetrie", "SI", "", 3},
+    {"&Ripetizioni", "RP", "", 5},
+    {"Ritardi e IC", "RI", "", 13},
+    {"Pe&rcentuali", "PE", "", 9},
+    {"Valori", "VL", "", 8},
+    {"Punti Squadra", "PS", "", 10},
+    {"Se&quele", "SE", "", 7},
+    {"Colonne Filtro", "CF", "Ctrl+F", 11},
+    {"Q&uadri", "QD", "Ctrl+Q", 12},
+    {"&Link", "LK", "Ctrl+L", -1},
+    {"Super Link", "SK", "", -2},
+    {"Punti &Tra", "TR", "Ctrl+T", 17},
+    {"Gemelli Tra", "GT", "", 16},
+}};
+
+QString SenzaAcceleratore(QString s) {
+  return s.remove(QLatin1Char('&'));
+}
+
+}  // namespace
+
 QString TitoloFinestraPrincipale(const QString& nomeSistema) {
   QString t = QStringLiteral(" Quorvane Calvendo ") + QString::fromStdString(TestoVersione());
   if (!nomeSistema.isEmpty()) t += QStringLiteral(" - ") + nomeSistema;
   return t;
+}
+
+QString TestoCosto(double costo, int partecipanti) {
+  const QLocale l;
+  if (partecipanti < 2) return l.toString(costo, 'f', 2);
+  return l.toString(costo / partecipanti, 'f', 2) + QStringLiteral(" 1/") +
+         QString::number(partecipanti);
 }
 
 TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidget* parent)
@@ -30,64 +134,925 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   setWindowTitle(TitoloFinestraPrincipale({}));
   setMinimumSize(640, 480);
   resize(1024, 720);
+  SceltaFile = [this](QWidget* p, const TDialogoFile& d) { return ScegliFileDialogo(p, d); };
 
-  QMenu* sistema = menuBar()->addMenu(QStringLiteral("&Sistema"));
-  auto* portachiavi = new TPortachiavi(this);
-  QAction* impostazioniProgramma = sistema->addAction(QStringLiteral("Impostazioni..."));
-  impostazioniProgramma->setObjectName(QStringLiteral("Impostazioni"));
-  connect(impostazioniProgramma, &QAction::triggered, this, [this, portachiavi] {
-    TFormImpostazioni f(contesto_.Configurazione,
-                        TConfigurazione::NomeFile(contesto_.Cartelle.Configurazione),
-                        contesto_.Archivio, portachiavi, this);
-    f.exec();
+  sfondo_ = new TSfondo(this);
+  setCentralWidget(sfondo_);
+  pannello_ = new QWidget(sfondo_);
+  pannello_->setObjectName(QStringLiteral("PannelloSchedina"));
+  editSchedina_ = new TEditSchedina(pannello_);
+  editSchedina_->move(4, 4);
+  connect(editSchedina_, &TEditSchedina::PronosticoSegniModificato, this,
+          &TFormPrinc::PronosticoModificato);
+  connect(editSchedina_, &TEditSchedina::Modificato, this, &TFormPrinc::AcquisisceTutto);
+  // The exact scores are part of the forecast too: a change there clears the
+  // columns and recalculates like a change of signs.
+  connect(editSchedina_->GraphPronosticoRisultati(), &TGraphPronosticoRisultati::Modificato, this,
+          [this] {
+            if (!isEnabled()) return;
+            Sistema().ListaColonne.Clear();
+            AcquisisceTutto();
+            RicalcolaSeCompleto();
+          });
+  connect(editSchedina_->EditNumero(), &QLineEdit::textChanged, this,
+          &TFormPrinc::NumeroConcorsoModificato);
+
+  CreaMenu();
+  CreaBarraCondizioni();
+  CreaPulsantiSchedina();
+
+  // Status line: the forecast's doubles, triples, exact scores and matches,
+  // an empty panel, then the columns and their cost.
+  const std::array<int, 6> larghezze{60, 60, 60, 60, 200, 150};
+  for (std::size_t i = 0; i < pannelli_.size(); ++i) {
+    pannelli_[i] = new QLabel(this);
+    pannelli_[i]->setObjectName(QStringLiteral("Pannello%1").arg(i));
+    pannelli_[i]->setMinimumWidth(larghezze[i]);
+    if (i != 4) pannelli_[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    if (i == 5)
+      statusBar()->addPermanentWidget(pannelli_[i], 1);
+    else
+      statusBar()->addWidget(pannelli_[i]);
+  }
+
+  // The windows that live for the whole run.
+  formSaver_ = std::make_unique<TFormSaverLoc>();
+  accorpamento_ = new TFormAccorpamento(this);
+  accorpamento_->setObjectName(QStringLiteral("FormAccorpamento"));
+  contesto_.FinestraAccorpamento = accorpamento_;
+  ricalcolo_ = new TFormRicalcoloAutomatico(contesto_, this);
+
+  CaricaSfondo();
+  RipristinaDisposizione();
+  AggiornaStatusLine();
+}
+
+TFormPrinc::~TFormPrinc() {
+  if (contesto_.FinestraAccorpamento == accorpamento_) contesto_.FinestraAccorpamento = nullptr;
+}
+
+T_Sistema& TFormPrinc::Sistema() const {
+  return *contesto_.Sistema;
+}
+
+QAction* TFormPrinc::Azione(const QString& nome) const {
+  return findChild<QAction*>(nome);
+}
+
+QAction* TFormPrinc::NonDisponibile(QAction* a) {
+  a->setEnabled(false);
+  a->setToolTip(QString::fromUtf8(kNonDisponibile));
+  a->setStatusTip(QString::fromUtf8(kNonDisponibile));
+  a->setProperty("nonDisponibile", true);
+  return a;
+}
+
+QString TFormPrinc::NomeIni() const {
+  return DaPercorso(contesto_.Cartelle.Configurazione / "QuorvaneCalvendo.ini");
+}
+
+// ---------------------------------------------------------------------------
+// Menus and bars
+
+void TFormPrinc::CreaMenu() {
+  auto azione = [this](QMenu* m, const char* testo, const char* nome, const char* tasto = "") {
+    QAction* a = m->addAction(QString::fromUtf8(testo));
+    a->setObjectName(QString::fromUtf8(nome));
+    if (*tasto != '\0') a->setShortcut(QKeySequence(QString::fromUtf8(tasto)));
+    return a;
+  };
+  auto nonDisp = [&](QMenu* m, const char* testo, const char* nome, const char* tasto = "") {
+    return NonDisponibile(azione(m, testo, nome, tasto));
+  };
+  menuBar()->setObjectName(QStringLiteral("Menù"));
+
+  // Systems.
+  QMenu* sistemi = menuBar()->addMenu(QStringLiteral("&Sistemi"));
+  sistemi->setToolTipsVisible(true);
+  connect(azione(sistemi, "&Nuovo", "Nuovo"), &QAction::triggered, this, &TFormPrinc::Nuovo);
+  connect(azione(sistemi, "&Carica...", "Carica", "F3"), &QAction::triggered, this,
+          &TFormPrinc::Carica);
+  connect(azione(sistemi, "&Salva", "Salva", "F2"), &QAction::triggered, this, &TFormPrinc::Salva);
+  connect(azione(sistemi, "Salva Co&me...", "SalvaCome"), &QAction::triggered, this,
+          &TFormPrinc::SalvaCome);
+  connect(azione(sistemi, "Cance&lla", "Cancella"), &QAction::triggered, this,
+          &TFormPrinc::Cancella);
+  sistemi->addSeparator();
+  connect(azione(sistemi, "C&ommento", "Commento"), &QAction::triggered, this,
+          &TFormPrinc::Commento);
+  nonDisp(sistemi, "Partecipanti", "Partecipanti");
+  sistemi->addSeparator();
+  connect(azione(sistemi, "Carica Schedina", "CaricaSchedina"), &QAction::triggered, this,
+          &TFormPrinc::CaricaSchedina);
+  connect(azione(sistemi, "Salva Schedina", "SalvaSchedina"), &QAction::triggered, this,
+          &TFormPrinc::SalvaSchedina);
+  sistemi->addSeparator();
+  connect(azione(sistemi, "Uscita", "Uscita"), &QAction::triggered, this, &QWidget::close);
+
+  // Conditions: the menu follows the forecast; the entries show which
+  // conditions are in use.
+  menuCondizioni_ = menuBar()->addMenu(QStringLiteral("&Condizioni"));
+  menuCondizioni_->setObjectName(QStringLiteral("MenuCondizioni"));
+  menuCondizioni_->setToolTipsVisible(true);
+  connect(menuCondizioni_, &QMenu::aboutToShow, this, &TFormPrinc::AggiornaCondizioni);
+  for (const TVoceCondizione& v : kVociCondizioni) {
+    QAction* a = menuCondizioni_->addAction(QString::fromUtf8(v.Testo));
+    a->setObjectName(QStringLiteral("Condizione") + QString::fromUtf8(v.Sigla));
+    a->setCheckable(true);
+    if (*v.Tasto != '\0') a->setShortcut(QKeySequence(QString::fromUtf8(v.Tasto)));
+    NonDisponibile(a);
+    if (v.Indice > 0) azioniCondizioni_[static_cast<std::size_t>(v.Indice)] = a;
+    if (v.Indice == -1) azioneLink_ = a;
+    if (v.Indice == -2) azioneSuperLink_ = a;
+  }
+
+  // Processing.
+  menuElaborazione_ = menuBar()->addMenu(QStringLiteral("&Elaborazione"));
+  menuElaborazione_->setToolTipsVisible(true);
+  connect(azione(menuElaborazione_, "&Impostazioni", "ImpostazioniSviluppo"), &QAction::triggered,
+          this, [this] {
+            AcquisisceTutto();
+            EseguiImpostazioniSviluppo(contesto_, this, ricalcolo_);
+            ImpostaTutto();
+          });
+  connect(azione(menuElaborazione_, "&Calcolo Colonne", "CalcoloColonne", "F5"),
+          &QAction::triggered, this, [this] {
+            AcquisisceTutto();
+            PallaStop();
+            EseguiSviluppo(contesto_, this);
+            PallaStart();
+            AggiornaAbilitazioni();
+            AggiornaStatusLine();
+          });
+  nonDisp(menuElaborazione_, "Analisi &Statistica", "AnalisiStatistica", "F9");
+  connect(azione(menuElaborazione_, "Calcolo Garanzie", "Garanzie"), &QAction::triggered, this,
+          [this] {
+            PallaStop();
+            EseguiGaranzie(contesto_, this);
+            PallaStart();
+          });
+
+  // Columns.
+  QMenu* colonne = menuBar()->addMenu(QStringLiteral("Co&lonne"));
+  colonne->setToolTipsVisible(true);
+  QMenu* visualizza = colonne->addMenu(QStringLiteral("&Visualizza"));
+  visualizza->setToolTipsVisible(true);
+  QAction* visualizzaMemoria = azione(visualizza, "Da &Memoria", "VisualizzaMemoria");
+  visualizzaMemoria->setIconText(QStringLiteral("Visualizza Colonne"));
+  connect(visualizzaMemoria, &QAction::triggered, this,
+          [this] { VisualizzaColonne(Sistema().ListaColonne, contesto_.Configurazione, this); });
+  connect(azione(visualizza, "Da &File", "VisualizzaFile"), &QAction::triggered, this, [this] {
+    ColonneDaFile([this](const T_GestoreListaColonne& l) {
+      VisualizzaColonne(l, contesto_.Configurazione, this);
+    });
   });
-  QAction* uscita = sistema->addAction(QStringLiteral("&Uscita"));
-  uscita->setObjectName(QStringLiteral("Uscita"));
-  connect(uscita, &QAction::triggered, this, &QWidget::close);
+  QMenu* spoglio = colonne->addMenu(QStringLiteral("&Spoglio"));
+  spoglio->setToolTipsVisible(true);
+  QAction* spoglioMemoria = azione(spoglio, "Da &Memoria", "Spoglio", "F7");
+  spoglioMemoria->setIconText(QStringLiteral("Spoglio"));
+  connect(spoglioMemoria, &QAction::triggered, this, [this] {
+    PallaStop();
+    EseguiSpoglio(contesto_, this);
+    PallaStart();
+  });
+  connect(azione(spoglio, "Da &File", "SpoglioFile"), &QAction::triggered, this, [this] {
+    ColonneDaFile([this](const T_GestoreListaColonne& l) {
+      PallaStop();
+      EseguiSpoglio(contesto_, l, this);
+      PallaStart();
+    });
+  });
+  nonDisp(colonne, "Colonna Test", "ColonnaTest");
+  connect(azione(colonne, "Salva su Dis&co", "SalvaSuDisco"), &QAction::triggered, this, [this] {
+    PallaStop();
+    SalvaColonneSuDisco(this, Sistema().ListaColonne, contesto_.Cartelle);
+    PallaStart();
+  });
+  QMenu* ordinamento = colonne->addMenu(QStringLiteral("Ordinamento"));
+  ordinamento->setObjectName(QStringLiteral("MenuOrdinamento"));
+  ordinamento->setToolTipsVisible(true);
+  nonDisp(ordinamento, "Da Memoria", "OrdinamentoMemoria");
+  nonDisp(ordinamento, "Da File", "OrdinamentoFile");
+  nonDisp(colonne, "Generazione da Picchetto", "GenerazionePicchetto");
+  nonDisp(colonne, "Operazioni", "Operazioni");
+  nonDisp(colonne, "Editor di Colonne", "EditorColonne");
+  QMenu* convalida = colonne->addMenu(QStringLiteral("Convalida con Microgame"));
+  convalida->setToolTipsVisible(true);
+  nonDisp(convalida, "Da Memoria", "ConvalidaMemoria");
+  nonDisp(convalida, "Da File", "ConvalidaFile");
 
-  // The archive's statistics windows, until the main window gets its full menus.
+  // Archive.
   QMenu* archivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
-  QAction* impostazioni = archivio->addAction(QStringLiteral("Impostazioni di &Ricerca..."));
-  impostazioni->setObjectName(QStringLiteral("ImpostazioniRicerca"));
-  connect(impostazioni, &QAction::triggered, this, [this] {
-    TFormImpostazioniRicerca f(contesto_.Configurazione.InfoStatistiche, contesto_.Archivio, this);
-    if (f.exec() != QDialog::Accepted) return;
-    std::string errore;
-    if (!contesto_.Configurazione.Salva(
-            TConfigurazione::NomeFile(contesto_.Cartelle.Configurazione), contesto_.Archivio,
-            &errore)) {
-      MessaggioProgramma(this, TipoMessaggio::Errore,
-                         QStringLiteral("Impossibile Salvare la Configurazione"));
-    }
+  archivio->setToolTipsVisible(true);
+  nonDisp(archivio, "Aggiornamento", "AggiornamentoArchivio");
+  nonDisp(archivio, "Visualizzazione Condizioni", "VisualizzazioneCondizioni");
+  nonDisp(archivio, "Backup", "BackupArchivio");
+  nonDisp(archivio, "Ripristino", "RipristinoArchivio");
+  nonDisp(archivio, "Esportazione", "EsportazioneArchivio");
+  archivio->addSeparator();
+  connect(
+      azione(archivio, "Impostazioni di Ricerca", "ImpostazioniRicerca", "Ctrl+R"),
+      &QAction::triggered, this, [this] {
+        TFormImpostazioniRicerca f(contesto_.Configurazione.InfoStatistiche, contesto_.Archivio,
+                                   this);
+        if (f.exec() != QDialog::Accepted) return;
+        if (!contesto_.Configurazione.Salva(
+                TConfigurazione::NomeFile(contesto_.Cartelle.Configurazione), contesto_.Archivio)) {
+          MessaggioProgramma(this, TipoMessaggio::Errore,
+                             QStringLiteral("Impossibile Salvare la Configurazione"));
+        }
+      });
+
+  // Internet.
+  QMenu* internet = menuBar()->addMenu(QStringLiteral("Internet"));
+  internet->setToolTipsVisible(true);
+  nonDisp(internet, "Aggiornamento Schedina", "AggiornamentoSchedina");
+  nonDisp(internet, "Aggiornamento Concorsi", "AggiornamentoConcorsi");
+  nonDisp(internet, "Aggiornamento Campionati", "AggiornamentoCampionati");
+  nonDisp(internet, "Aggiornamento di Quorvane Calvendo", "AggiornamentoProgramma");
+
+  // Printing.
+  QMenu* stampa = menuBar()->addMenu(QStringLiteral("Stam&pa"));
+  stampa->setToolTipsVisible(true);
+  nonDisp(stampa, "&Taratura Stampante", "TaraturaStampante");
+  QMenu* stampaColonne = stampa->addMenu(QStringLiteral("&Stampa Colonne"));
+  stampaColonne->setToolTipsVisible(true);
+  nonDisp(stampaColonne, "Da Memoria", "StampaColonneMemoria", "F8")
+      ->setIconText(QStringLiteral("Stampa Schedine"));
+  nonDisp(stampaColonne, "Da File ", "StampaColonneFile");
+  nonDisp(stampa, "Stampa &Prospetto", "StampaProspetto");
+  nonDisp(stampa, "Imposta Stampante", "ImpostaStampante");
+
+  // Betting shop.
+  QMenu* ricevitoria = menuBar()->addMenu(QStringLiteral("Ricevitoria"));
+  ricevitoria->setToolTipsVisible(true);
+  nonDisp(ricevitoria, "Schedine Automatiche", "SchedineAutomatiche", "F6");
+  nonDisp(ricevitoria, "Dati Ricevitoria", "DatiRicevitoria");
+
+  // Championships.
+  QMenu* campionati = menuBar()->addMenu(QStringLiteral("Campionati"));
+  campionati->setToolTipsVisible(true);
+  nonDisp(campionati, "Risultati", "RisultatiCampionati");
+  nonDisp(campionati, "Analisi", "AnalisiCampionati");
+  nonDisp(campionati, "Generazione Picchetto", "GenerazionePicchettoCampionati");
+  nonDisp(campionati, "Backup", "BackupCampionati");
+  nonDisp(campionati, "Ripristino", "RipristinoCampionati");
+
+  // Settings.
+  QMenu* impostazioni = menuBar()->addMenu(QStringLiteral("&Impostazioni"));
+  impostazioni->setToolTipsVisible(true);
+  auto* portachiavi = new TPortachiavi(this);
+  connect(azione(impostazioni, "Varie", "Impostazioni"), &QAction::triggered, this,
+          [this, portachiavi] {
+            TFormImpostazioni f(contesto_.Configurazione,
+                                TConfigurazione::NomeFile(contesto_.Cartelle.Configurazione),
+                                contesto_.Archivio, portachiavi, this);
+            f.exec();
+            CaricaSfondo();
+            AggiornaStatusLine();
+          });
+  nonDisp(impostazioni, "Lista Condizioni Preset", "ListaCondizioniPreset");
+
+  // Help.
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setToolTipsVisible(true);
+  nonDisp(help, "Sommario", "Sommario")->setIconText(QStringLiteral("Aiuto"));
+  QMenu* web = help->addMenu(QStringLiteral("Quorvane sul Web"));
+  web->setEnabled(false);
+  web->setToolTip(QString::fromUtf8(kNonDisponibile));
+  connect(azione(help, "About", "About"), &QAction::triggered, this, [this] {
+    QMessageBox::about(
+        this, QStringLiteral("Quorvane Calvendo"),
+        QStringLiteral("<b>Quorvane Calvendo %1</b><p>Sistemi per il Calvendo: pronostici, "
+                       "condizionamenti, riduzioni, garanzie e spoglio.</p>")
+            .arg(QString::fromStdString(TestoVersione())));
   });
-  QAction* storica = archivio->addAction(QStringLiteral("Analisi storica dei &Segni..."));
-  storica->setObjectName(QStringLiteral("AnalisiStorica"));
-  connect(storica, &QAction::triggered, this, [this] {
+
+  // The tool bar: the usual commands with separators between the groups.
+  barraStrumenti_ = addToolBar(QStringLiteral("ToolBar"));
+  barraStrumenti_->setObjectName(QStringLiteral("ToolBar"));
+  barraStrumenti_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const std::array<std::array<const char*, 4>, 4> gruppi{{
+      {"Nuovo", "Carica", "Salva", nullptr},
+      {"CalcoloColonne", "VisualizzaMemoria", "Spoglio", nullptr},
+      {"StampaColonneMemoria", "StampaProspetto", nullptr, nullptr},
+      {"AggiornamentoSchedina", "AggiornamentoConcorsi", "AggiornamentoCampionati", nullptr},
+  }};
+  for (const auto& g : gruppi) {
+    for (const char* nome : g)
+      if (nome != nullptr) barraStrumenti_->addAction(Azione(QString::fromUtf8(nome)));
+    barraStrumenti_->addSeparator();
+  }
+  barraStrumenti_->addAction(Azione(QStringLiteral("Sommario")));
+  barraStrumenti_->addAction(Azione(QStringLiteral("Uscita")));
+}
+
+void TFormPrinc::CreaBarraCondizioni() {
+  // One two-letter button per condition, sharing the menu entry's command; its
+  // hint is the condition's name.
+  barraCondizioni_ = new QToolBar(QStringLiteral("Condizioni"), this);
+  barraCondizioni_->setObjectName(QStringLiteral("Condizioni"));
+  barraCondizioni_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  addToolBar(Qt::TopToolBarArea, barraCondizioni_);
+  const QList<QAction*> voci = menuCondizioni_->actions();
+  for (std::size_t i = 0; i < kVociCondizioni.size(); ++i) {
+    QAction* a = voci[static_cast<qsizetype>(i)];
+    a->setIconText(QString::fromUtf8(kVociCondizioni[i].Sigla));
+    barraCondizioni_->addAction(a);
+    if (auto* b = qobject_cast<QToolButton*>(barraCondizioni_->widgetForAction(a))) {
+      b->setToolTip(SenzaAcceleratore(QString::fromUtf8(kVociCondizioni[i].Testo)));
+    }
+  }
+}
+
+void TFormPrinc::CreaPulsantiSchedina() {
+  auto pulsante = [this](const char* testo, const char* nome, int x, int y) {
+    auto* b = new QPushButton(QString::fromUtf8(testo), editSchedina_);
+    b->setObjectName(QString::fromUtf8(nome));
+    b->setGeometry(x, y, 66, 22);
+    return b;
+  };
+  const QRect partite = editSchedina_->EditPartite()->geometry();
+  const QRect perc = editSchedina_->GrigliaPercentuali(0)->geometry();
+  const QRect val = editSchedina_->GrigliaValori(0)->geometry();
+
+  QPushButton* incontri = pulsante("Incontri", "Incontri", partite.left(), partite.top() - 28);
+  incontri->setEnabled(false);
+  incontri->setToolTip(QString::fromUtf8(kNonDisponibile));
+  connect(pulsante("Ordina", "Ordina", partite.left() + 70, partite.top() - 28),
+          &QPushButton::clicked, this, &TFormPrinc::Ordina);
+  connect(pulsante("Azzera ", "Azzera", partite.left() + 140, partite.top() - 28),
+          &QPushButton::clicked, this, &TFormPrinc::Azzera);
+  connect(pulsante("Archivio", "Archivio", perc.left(), 8), &QPushButton::clicked, this, [this] {
     TFormAnalisiStorica f(contesto_.Archivio,
                           contesto_.Configurazione.InfoStatistiche.ClasseDiConcorsi, this);
     f.exec();
   });
-  QAction* frequenza =
-      archivio->addAction(QStringLiteral("&Frequenza dei Segni e dei risultati nelle colonne..."));
-  frequenza->setObjectName(QStringLiteral("FrequenzaColonne"));
-  frequenza->setEnabled(false);
-  frequenza->setToolTip(QStringLiteral("Non ancora disponibile"));
-  archivio->setToolTipsVisible(true);
+  analisi_ = pulsante("Analisi", "Analisi", val.left(), 8);
+  connect(analisi_, &QPushButton::clicked, this, [this] {
+    TFormFrequenzaColonne f(Sistema().ListaColonne, this);
+    f.exec();
+  });
+  auto didascalia = [this](const char* testo, const QRect& sopra) {
+    auto* l = new QLabel(QString::fromUtf8(testo), editSchedina_);
+    l->setGeometry(sopra.left(), sopra.top() - 18, sopra.width() + 20, 16);
+  };
+  didascalia("Picchetto", perc);
+  didascalia("Valori", val);
 
-  QMenu* sviluppo = menuBar()->addMenu(QStringLiteral("S&viluppo"));
-  QAction* calcolo = sviluppo->addAction(QStringLiteral("&Calcolo Colonne"));
-  calcolo->setObjectName(QStringLiteral("CalcoloColonne"));
-  connect(calcolo, &QAction::triggered, this, [this] { EseguiSviluppo(contesto_, this); });
+  // One small analysis button per match, beside its row; the copies follow
+  // the first with the gap between the sections.
+  const int x = partite.right() + 3;
+  const int altezza = TEditSchedina::kDeltaY;
+  const int altezzaCopie = altezza - 1;
+  int k = 1;
+  for (int pos = 1; pos <= 23; ++pos) {
+    if (!PosizioneConPartita(pos)) continue;
+    auto* b = new QToolButton(editSchedina_);
+    b->setObjectName(QStringLiteral("BtnPar%1").arg(pos));
+    b->setProperty("tag", pos);
+    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setAutoRaise(true);
+    b->setEnabled(false);
+    b->setToolTip(QString::fromUtf8(kNonDisponibile));
+    if (k == 1) {
+      b->setGeometry(x, partite.top(), 20, altezza);
+    } else {
+      b->setGeometry(
+          x, (pos / 10) * TEditSchedina::kGapGruppi + partite.top() + (k - 1) * altezzaCopie + 1,
+          20, altezzaCopie);
+    }
+    ++k;
+  }
+}
 
-  QMenu* verifica = menuBar()->addMenu(QStringLiteral("&Verifica"));
-  QAction* spoglio = verifica->addAction(QStringLiteral("Spoglio..."));
-  spoglio->setObjectName(QStringLiteral("Spoglio"));
-  connect(spoglio, &QAction::triggered, this, [this] { EseguiSpoglio(contesto_, this); });
-  QAction* garanzie = verifica->addAction(QStringLiteral("Calcolo delle Garanzie..."));
-  garanzie->setObjectName(QStringLiteral("Garanzie"));
-  connect(garanzie, &QAction::triggered, this, [this] { EseguiGaranzie(contesto_, this); });
+void TFormPrinc::CaricaSfondo() {
+  auto* s = static_cast<TSfondo*>(sfondo_);
+  s->Immagine = QPixmap();
+  const QString nome = QString::fromStdString(contesto_.Configurazione.Sfondo.Testo());
+  // The default picture is not installed with this version: without it the
+  // window keeps its plain colour. A picture the user chose must load.
+  const bool predefinito =
+      nome == QString::fromStdString(contesto_.Configurazione.SfondoPredefinito());
+  if (!nome.isEmpty() && !(predefinito && !QFileInfo::exists(nome))) {
+    if (!s->Immagine.load(nome)) {
+      MessaggioProgramma(this, TipoMessaggio::Errore,
+                         QStringLiteral("Impossibile Caricare lo Sfondo"));
+    }
+  }
+  s->update();
+}
 
-  statusBar()->showMessage(QStringLiteral(" Colonne Finali : "));
+void TFormPrinc::Disponi() {
+  if (!isVisible()) return;
+  pannello_->resize(editSchedina_->width() + 10, editSchedina_->height() + 10);
+  const int l = (sfondo_->width() - pannello_->width()) / 2;
+  const int t = (sfondo_->height() - pannello_->height()) / 2;
+  pannello_->move(std::max(0, l), std::max(0, t));
+}
+
+void TFormPrinc::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  Disponi();
+}
+
+void TFormPrinc::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // While a development runs the main window is disabled; once enabled again
+  // it shows the new columns.
+  if (e->type() == QEvent::EnabledChange && isEnabled()) {
+    AggiornaAbilitazioni();
+    AggiornaStatusLine();
+  }
+}
+
+void TFormPrinc::SalvaDisposizione() const {
+  QSettings ini(NomeIni(), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("Barre/Stato"), saveState());
+  ini.setValue(QStringLiteral("Finestra/Geometria"), saveGeometry());
+}
+
+void TFormPrinc::RipristinaDisposizione() {
+  QSettings ini(NomeIni(), QSettings::IniFormat);
+  restoreState(ini.value(QStringLiteral("Barre/Stato")).toByteArray());
+}
+
+// ---------------------------------------------------------------------------
+// Showing and closing
+
+void TFormPrinc::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!primaVolta_) {
+    Disponi();
+    return;
+  }
+  primaVolta_ = false;
+  ScansionePlugin();
+  T_Sistema& s = Sistema();
+  if (!fileSistemaIniziale_.isEmpty()) {
+    if (s.Carica(APercorso(fileSistemaIniziale_))) {
+      s.NomeSistema = fileSistemaIniziale_.toStdString();
+    } else {
+      MessaggioProgramma(this, TipoMessaggio::Errore,
+                         QStringLiteral("Impossibile Caricare il Sistema"));
+    }
+  } else if (contesto_.Configurazione.SalvaCaricaSchedinaAuto) {
+    CaricaUltimaSchedina();
+  }
+  ImpostaTutto();
+  s.Modificato = false;
+  // The window takes the whole screen the first time; afterwards it comes
+  // back where the user left it.
+  QSettings ini(NomeIni(), QSettings::IniFormat);
+  const QByteArray geometria = ini.value(QStringLiteral("Finestra/Geometria")).toByteArray();
+  if (geometria.isEmpty() || !restoreGeometry(geometria)) {
+    if (QScreen* schermo = screen()) setGeometry(schermo->availableGeometry());
+  }
+  AggiornaAbilitazioni();
+  ImpostaTutto();
+  s.Modificato = false;
+  if (s.UsaRicalcolo()) ricalcolo_->MostraAccanto();
+  Disponi();
+}
+
+void TFormPrinc::closeEvent(QCloseEvent* e) {
+  if (!Conferma(true)) {
+    e->ignore();
+    return;
+  }
+  SalvaUltimaSchedina();
+  SalvaDisposizione();
+  e->accept();
+  QCoreApplication::quit();
+}
+
+void TFormPrinc::CaricaUltimaSchedina() {
+  // Errors are not reported: the editor simply starts empty.
+  T_Sistema& s = Sistema();
+  CaricaFileSchedina(PercorsoUltimaSchedina(contesto_.Cartelle), s.NumeroConcorso, s.Schedina);
+}
+
+void TFormPrinc::SalvaUltimaSchedina() {
+  if (!contesto_.Configurazione.SalvaCaricaSchedinaAuto) return;
+  T_Sistema& s = Sistema();
+  const auto nome = PercorsoUltimaSchedina(contesto_.Cartelle);
+  switch (AzioneUltimaSchedina(nome, s.NumeroConcorso)) {
+    case TAzioneUltimaSchedina::Salva:
+      break;
+    case TAzioneUltimaSchedina::Chiedi:
+      if (MessaggioProgramma(
+              this, TipoMessaggio::Informazione,
+              QString::fromUtf8(kDomandaUltimaSchedina.data(),
+                                static_cast<qsizetype>(kDomandaUltimaSchedina.size())),
+              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+      break;
+    case TAzioneUltimaSchedina::Nessuna:
+      return;
+  }
+  SalvaFileSchedina(nome, s.NumeroConcorso, s.Schedina);
+}
+
+// ---------------------------------------------------------------------------
+// Editor and system
+
+void TFormPrinc::AcquisisceTutto() {
+  T_Sistema& s = Sistema();
+  s.Schedina = editSchedina_->GetSchedina();
+  s.Pronostico = editSchedina_->Pronostico();
+  contesto_.Archivio.ImpostaMaschera(s.Pronostico);
+  s.Picchetto = editSchedina_->GetPercentuali();
+  s.Valori = editSchedina_->GetValori();
+  AggiornaAbilitazioni();
+  AggiornaStatusLine();
+  s.Modificato = true;
+}
+
+void TFormPrinc::ImpostaTutto() {
+  T_Sistema& s = Sistema();
+  editSchedina_->SetFormatoSviluppo(s.Elaborazione.LunghezzaColonna);
+  {
+    // The editors take the system's values without reporting each one.
+    const QSignalBlocker blocco(editSchedina_);
+    editSchedina_->SetSchedina(s.Schedina);
+    editSchedina_->SetPronostico(s.Pronostico);
+    editSchedina_->SetPercentuali(s.Picchetto);
+    editSchedina_->SetValori(s.Valori);
+  }
+  contesto_.Archivio.ImpostaMaschera(s.Pronostico);
+  editSchedina_->EditNumero()->setText(QString::number(s.NumeroConcorso));
+  AggiornaStatusLine();
+  // Refreshes the lights and reports the change, which takes everything back
+  // into the system: callers that have just loaded or saved clear Modificato.
+  editSchedina_->ProcModifica();
+  AggiornaAbilitazioni();
+  AggiornaCondizioni();
+}
+
+void TFormPrinc::NumeroConcorsoModificato(const QString& testo) {
+  if (const auto n = NumeroConcorsoDaTesto(testo.toStdString())) Sistema().NumeroConcorso = *n;
+  Sistema().Modificato = true;
+}
+
+void TFormPrinc::PronosticoModificato() {
+  if (!isEnabled()) return;
+  T_Sistema& s = Sistema();
+  s.ListaColonne.Clear();
+  editSchedina_->ProcModifica();
+  RicalcolaSeCompleto();
+}
+
+void TFormPrinc::RicalcolaSeCompleto() {
+  // With automatic recalculation on, a complete forecast is developed again
+  // at once; the small window beside the main one shows the new count.
+  T_Sistema& s = Sistema();
+  if (!editSchedina_->PronosticoGlobaleCompleto(s.Elaborazione.LunghezzaColonna) ||
+      !s.UsaRicalcolo())
+    return;
+  PallaStop();
+  ricalcolo_->MostraAccanto();
+  EseguiRicalcolo(contesto_, this, *ricalcolo_);
+  PallaStart();
+  AggiornaAbilitazioni();
+  AggiornaStatusLine();
+}
+
+void TFormPrinc::AggiornaAbilitazioni() {
+  const T_Sistema& s = Sistema();
+  const int n = s.ListaColonne.NumeroDiColonne;
+  const bool f = editSchedina_->PronosticoGlobaleCompleto(s.Elaborazione.LunghezzaColonna) ||
+                 s.Sorgente.Provenienza != kProvenienzaPronostico;
+  const bool a = contesto_.Archivio.NumeroDiConcorsi() > 0;
+  auto imposta = [this](const char* nome, bool attivo) {
+    if (QAction* az = Azione(QString::fromUtf8(nome))) {
+      az->setEnabled(attivo && !az->property("nonDisponibile").toBool());
+    }
+  };
+  imposta("SalvaSuDisco", n > 0);
+  menuCondizioni_->setEnabled(f);
+  for (QAction* az : menuCondizioni_->actions())
+    az->setEnabled(f && !az->property("nonDisponibile").toBool());
+  barraCondizioni_->setEnabled(f);
+  const bool percentuali = editSchedina_->PercentualiValide();
+  imposta("CondizioneVL", f && editSchedina_->ValoriValidi());
+  imposta("CondizionePE", f && percentuali);
+  if (QMenu* m = findChild<QMenu*>(QStringLiteral("MenuOrdinamento"))) m->setEnabled(percentuali);
+  imposta("OrdinamentoMemoria", percentuali && n > 0);
+  imposta("CalcoloColonne", f);
+  imposta("AnalisiStatistica", a && f);
+  imposta("VisualizzaMemoria", n > 0);
+  imposta("StampaColonneMemoria", n > 0);
+  imposta("Spoglio", n > 0);
+  if (analisi_ != nullptr) analisi_->setEnabled(n > 0);
+  imposta("ConvalidaMemoria", n > 1);
+  imposta("VisualizzazioneCondizioni", a);
+}
+
+void TFormPrinc::AggiornaCondizioni() {
+  // The preset condition first works out whether it is in use; then every
+  // condition and the two link windows show "pressed" when in use.
+  TCondizionamenti& c = Sistema().Condizionamenti();
+  auto& lista = c.Gestore.ListaCondizioni;
+  if (lista[15]) lista[15]->ImpostaCampiUtilizzati();
+  for (std::size_t i = 1; i < azioniCondizioni_.size() && i < lista.size(); ++i) {
+    if (azioniCondizioni_[i] != nullptr && lista[i]) {
+      azioniCondizioni_[i]->setChecked(lista[i]->Utilizzato);
+    }
+  }
+  c.Link.ImpostaLinkUtilizzati();
+  c.SuperLink.ImpostaUsato();
+  azioneLink_->setChecked(c.Link.AlmenoUno);
+  azioneSuperLink_->setChecked(c.SuperLink.AlmenoUno);
+}
+
+QString TFormPrinc::TestoPannello(int i) const {
+  return pannelli_.at(static_cast<std::size_t>(i))->text();
+}
+
+void TFormPrinc::AggiornaStatusLine() {
+  T_Sistema& s = Sistema();
+  QString colonne = QStringLiteral(" Colonne Finali : ");
+  if (s.ListaColonne.NumeroDiColonne >= 1) {
+    colonne += QString::number(s.ListaColonne.NumeroDiColonne) + QStringLiteral(" (€ ") +
+               TestoCosto(s.ListaColonne.CalcolaCosto(), s.Soci.Numero()) + QStringLiteral(")");
+  }
+  pannelli_[0]->setText(QStringLiteral(" Doppie : ") + QString::number(NumeroDoppie(s.Pronostico)));
+  pannelli_[1]->setText(QStringLiteral(" Triple : ") + QString::number(NumeroTriple(s.Pronostico)));
+  pannelli_[2]->setText(QStringLiteral(" Ris. Esatti : ") +
+                        QString::number(NumeroRisultati(s.Pronostico)));
+  pannelli_[3]->setText(QStringLiteral(" Partite : ") +
+                        QString::number(NumeroPartite(s.Pronostico)));
+  pannelli_[5]->setText(colonne);
+  setWindowTitle(TitoloFinestraPrincipale(
+      QFileInfo(QString::fromStdString(s.NomeSistema)).completeBaseName()));
+}
+
+// ---------------------------------------------------------------------------
+// System-file commands
+
+QString TFormPrinc::ScegliFileDialogo(QWidget* parent, const TDialogoFile& d) {
+  QFileDialog dialogo(parent, d.Titolo, d.Cartella, d.Filtro);
+  dialogo.setObjectName(QStringLiteral("DialogoFile"));
+  dialogo.setAcceptMode(d.Salvataggio ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialogo.setFileMode(d.Salvataggio ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The program asks itself before overwriting, with its own words.
+  dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialogo.setDefaultSuffix(d.Estensione);
+  if (!d.Nome.isEmpty()) dialogo.selectFile(d.Nome);
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+  return dialogo.selectedFiles().front();
+}
+
+bool TFormPrinc::Conferma(bool canAnnull) {
+  T_Sistema& s = Sistema();
+  if (!s.Modificato) return true;
+  QMessageBox::StandardButtons pulsanti = QMessageBox::Yes | QMessageBox::No;
+  if (canAnnull) pulsanti |= QMessageBox::Cancel;
+  const auto r = MessaggioProgramma(
+      this, TipoMessaggio::Informazione,
+      QStringLiteral("Il Sistema non è stato salvato. Vuoi salvarlo ? "), pulsanti);
+  if (r == QMessageBox::Cancel) return false;
+  // A save that fails or is cancelled does not stop the caller.
+  if (r == QMessageBox::Yes) Salva();
+  return true;
+}
+
+void TFormPrinc::Nuovo() {
+  if (!Conferma(true)) return;
+  Sistema().Clear();
+  ImpostaTutto();
+  Sistema().Modificato = false;
+}
+
+void TFormPrinc::Carica() {
+  if (!Conferma(true)) return;
+  T_Sistema& s = Sistema();
+  const QFileInfo attuale(QString::fromStdString(s.NomeSistema));
+  TDialogoFile d;
+  d.Titolo = QStringLiteral("Caricare il Sistema");
+  d.Filtro = QStringLiteral("Sistemi    (*.Bvs *.bvs *.BVS)");
+  d.Estensione = QStringLiteral("Bvs");
+  d.Cartella = attuale.absolutePath();
+  d.Nome = attuale.fileName();
+  const QString file = SceltaFile(this, d);
+  if (!file.isEmpty()) {
+    if (s.Carica(APercorso(file))) {
+      s.NomeSistema = file.toStdString();
+      ImpostaTutto();
+      s.Modificato = false;
+      if (s.UsaRicalcolo()) ricalcolo_->MostraAccanto();
+    } else {
+      MessaggioProgramma(this, TipoMessaggio::Errore,
+                         QStringLiteral("Impossibile Caricare il Sistema"));
+    }
+  }
+  AggiornaStatusLine();
+}
+
+bool TFormPrinc::Salva() {
+  T_Sistema& s = Sistema();
+  const QString nome = QFileInfo(QString::fromStdString(s.NomeSistema)).fileName();
+  if (!s.PrimaVoltaSN || nome.compare(QStringLiteral("SENZANOME.BVS"), Qt::CaseInsensitive) != 0) {
+    if (!s.Salva()) {
+      MessaggioProgramma(this, TipoMessaggio::Errore,
+                         QStringLiteral("Impossibile Salvare Il Sistema"));
+      return false;
+    }
+    AggiornaStatusLine();
+    return true;
+  }
+  return SalvaCome();
+}
+
+bool TFormPrinc::SalvaCome() {
+  T_Sistema& s = Sistema();
+  const QFileInfo attuale(QString::fromStdString(s.NomeSistema));
+  TDialogoFile d;
+  d.Salvataggio = true;
+  d.Titolo = QStringLiteral("Salva il Sistema");
+  d.Filtro = QStringLiteral("Sistemi (*.Bvs *.bvs *.BVS)");
+  d.Estensione = QStringLiteral("Bvs");
+  d.Cartella = attuale.absolutePath();
+  d.Nome = attuale.fileName();
+  const QString file = SceltaFile(this, d);
+  if (file.isEmpty()) return false;
+  if (QFileInfo::exists(file) &&
+      MessaggioProgramma(this, TipoMessaggio::Conferma,
+                         QStringLiteral("Il file esiste gia. Vuoi sovrascriverlo ? "),
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    return false;
+  }
+  return SalvaConNome(file);
+}
+
+bool TFormPrinc::SalvaConNome(const QString& file) {
+  T_Sistema& s = Sistema();
+  s.NomeSistema = file.toStdString();
+  if (!s.Salva()) {
+    MessaggioProgramma(this, TipoMessaggio::Errore,
+                       QStringLiteral("Impossibile Salvare Il Sistema"));
+    AggiornaStatusLine();
+    return false;
+  }
+  ImpostaTutto();
+  s.PrimaVoltaSN = false;
+  s.Modificato = false;
+  return true;
+}
+
+void TFormPrinc::Cancella() {
+  TDialogoFile d;
+  d.Titolo = QStringLiteral("Cancella Il Sistema");
+  d.Filtro = QStringLiteral("Sistemi (*.Bvs *.bvs *.BVS)");
+  d.Estensione = QStringLiteral("Bvs");
+  d.Cartella = DaPercorso(contesto_.Cartelle.Sistemi);
+  const QString file = SceltaFile(this, d);
+  if (file.isEmpty()) return;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    MessaggioProgramma(this, TipoMessaggio::Errore,
+                       QStringLiteral("Impossibile Cancellare il Sistema"));
+    return;
+  }
+  f.close();
+  const QString percorso = QFileInfo(file).absoluteFilePath();
+  if (MessaggioProgramma(this, TipoMessaggio::Conferma,
+                         QStringLiteral("Vuoi Cancellare ") + percorso + QStringLiteral("?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) !=
+      QMessageBox::Yes)
+    return;
+  if (!QFile::remove(percorso)) {
+    MessaggioProgramma(this, TipoMessaggio::Errore,
+                       QStringLiteral("Impossibile Cancellare il Sistema"));
+  }
+}
+
+void TFormPrinc::ColonneDaFile(const std::function<void(const T_GestoreListaColonne&)>& apri) {
+  // The window works on its own list, read from a column file and merged.
+  T_GestoreListaColonne lista(contesto_);
+  if (!ImpostaDaFile(this, lista, contesto_.Cartelle, nullptr)) return;
+  if (lista.NumeroDiColonne > 0) apri(lista);
+}
+
+void TFormPrinc::Commento() {
+  T_Sistema& s = Sistema();
+  QDialog d(this);
+  d.setObjectName(QStringLiteral("FormCommento"));
+  d.setWindowTitle(QStringLiteral("Commento"));
+  auto* testo = new QPlainTextEdit(&d);
+  testo->setObjectName(QStringLiteral("Testo"));
+  QStringList righe;
+  for (const std::string& r : s.Commento) righe << QString::fromStdString(r);
+  testo->setPlainText(righe.join(QLatin1Char('\n')));
+  auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+  pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+  connect(pulsanti, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  connect(pulsanti, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  auto* l = new QVBoxLayout(&d);
+  l->addWidget(testo);
+  l->addWidget(pulsanti);
+  d.resize(480, 320);
+  if (d.exec() != QDialog::Accepted) return;
+  s.Commento.clear();
+  const QString t = testo->toPlainText();
+  if (!t.isEmpty())
+    for (const QString& r : t.split(QLatin1Char('\n'))) s.Commento.push_back(r.toStdString());
+  s.Modificato = true;
+}
+
+// ---------------------------------------------------------------------------
+// Ticket commands
+
+void TFormPrinc::CaricaSchedina() {
+  TDialogoFile d;
+  d.Titolo = QStringLiteral("Carica la Schedina");
+  d.Filtro = QStringLiteral("File di Schedina (*.Bsc *.bsc *.BSC)");
+  d.Estensione = QStringLiteral("Bsc");
+  d.Cartella = DaPercorso(contesto_.Cartelle.Schedine);
+  const QString file = SceltaFile(this, d);
+  if (file.isEmpty()) return;
+  T_Sistema& s = Sistema();
+  if (!CaricaFileSchedina(APercorso(file), s.NumeroConcorso, s.Schedina)) {
+    MessaggioProgramma(this, TipoMessaggio::Errore,
+                       QStringLiteral("Impossibile Caricare la Schedina"));
+    return;
+  }
+  ImpostaTutto();
+}
+
+void TFormPrinc::SalvaSchedina() {
+  AcquisisceTutto();
+  TDialogoFile d;
+  d.Salvataggio = true;
+  d.Titolo = QStringLiteral("Salva la Schedina");
+  d.Filtro = QStringLiteral("File di Schedina (*.Bsc *.bsc *.BSC)");
+  d.Estensione = QStringLiteral("Bsc");
+  d.Cartella = DaPercorso(contesto_.Cartelle.Schedine);
+  QString file = SceltaFile(this, d);
+  if (file.isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".Bsc");
+  const T_Sistema& s = Sistema();
+  if (!SalvaFileSchedina(APercorso(file), s.NumeroConcorso, s.Schedina)) {
+    MessaggioProgramma(this, TipoMessaggio::Errore,
+                       QStringLiteral("Impossibile Salvare la Schedina"));
+  }
+}
+
+void TFormPrinc::Azzera() {
+  // Forecast, percentages, values and team names go; the contest number stays.
+  T_Sistema& s = Sistema();
+  {
+    const QSignalBlocker blocco(editSchedina_);
+    editSchedina_->SetPronostico(T_Colonna{});
+    editSchedina_->SetPercentuali(T_Valori{});
+    editSchedina_->SetValori(T_Valori{});
+    editSchedina_->SetSchedina(T_Schedina{});
+  }
+  contesto_.Archivio.ImpostaMaschera(T_Colonna{});
+  s.ListaColonne.Clear();
+  editSchedina_->ProcModifica();
+  AcquisisceTutto();
+}
+
+void TFormPrinc::Ordina() {
+  AcquisisceTutto();
+  if (OrdinaPartite(this, Sistema().Schedina)) Sistema().Modificato = true;
+  ImpostaTutto();
+}
+
+// ---------------------------------------------------------------------------
+// Plug-ins
+
+void TFormPrinc::ScansionePlugin() {
+  // Every program in the program folder's "Plug-ins" becomes a command of
+  // "Elaborazione", named after its file.
+  const QDir cartella(DaPercorso(contesto_.Cartelle.Programma / "Plug-ins"));
+  if (!cartella.exists()) return;
+  const QFileInfoList file =
+      cartella.entryInfoList(QDir::Files | QDir::Executable, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& fi : file) {
+    if (menuPlugin_ == nullptr) {
+      menuPlugin_ = menuElaborazione_->addMenu(QStringLiteral("Plug-ins"));
+      menuPlugin_->setObjectName(QStringLiteral("MenuPlugin"));
+    }
+    QAction* a = menuPlugin_->addAction(fi.completeBaseName());
+    a->setData(fi.absoluteFilePath());
+    connect(a, &QAction::triggered, this, [this, a] { AvviaPlugin(a->data().toString()); });
+  }
+}
+
+void TFormPrinc::AvviaPlugin(const QString& percorso) {
+  // The program is started on its own, without arguments and without a shell.
+  if (QProcess::startDetached(percorso, {})) return;
+  const QFileInfo fi(percorso);
+  QString motivo;
+  if (!fi.exists())
+    motivo = QStringLiteral("2: File \"%1\" not found").arg(percorso);
+  else if (!fi.isExecutable())
+    motivo = QStringLiteral("5: Access denied");
+  else
+    motivo = QStringLiteral("11: Damaged or invalid exe");
+  MessaggioProgramma(this, TipoMessaggio::Errore, QStringLiteral("ShellExecute error #") + motivo);
 }
 
 }  // namespace calvendo::ui

@@ -8,16 +8,23 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <QValueAxis>
 #include <algorithm>
 
 #include "core/Contesto.h"
 #include "reduction/Vincite.h"
+#include "ui/FormSchedine.h"
+#include "ui/FormVisualizzaColonne.h"
+#include "ui/Messaggi.h"
 
 namespace calvendo::ui {
 
@@ -57,11 +64,83 @@ std::optional<unsigned> LeggiCampoColonna(int partita, const QString& testo) {
   return m;
 }
 
+namespace {
+
+// The key rules of the winning-column fields: signs "1", "X", "2", each at
+// most once, in matches 1-12; one outcome name ("0-0" .. "3-2", "A") in
+// matches 13-15. Letters become capitals.
+class TValidatoreCampo final : public QValidator {
+ public:
+  TValidatoreCampo(int partita, QObject* parent) : QValidator(parent), partita_(partita) {}
+
+  State validate(QString& testo, int&) const override {
+    testo = testo.toUpper();
+    if (partita_ <= 12) {
+      if (testo.size() > 3) return Invalid;
+      for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (c != QLatin1Char('1') && c != QLatin1Char('X') && c != QLatin1Char('2')) {
+          return Invalid;
+        }
+        if (testo.indexOf(c) != i) return Invalid;  // a sign already in the field
+      }
+      return Acceptable;
+    }
+    if (testo.size() > 3) return Invalid;
+    for (const QChar c : testo) {
+      if (!QStringLiteral("0123-A").contains(c)) return Invalid;
+    }
+    return LeggiCampoColonna(partita_, testo).has_value() ? Acceptable : Intermediate;
+  }
+
+ private:
+  int partita_;
+};
+
+}  // namespace
+
 TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, QWidget* parent)
-    : QDialog(parent), colonne_(contesto) {
+    : QDialog(parent), contesto_(contesto), colonne_(contesto) {
+  if (contesto.Sistema != nullptr) colonne_.ImpostaDaMemoria(contesto.Sistema->ListaColonne.First);
+  Costruisci();
+}
+
+TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
+                           QWidget* parent)
+    : QDialog(parent), contesto_(contesto), colonne_(contesto) {
+  colonne_.Copia(colonne.First);
+  Costruisci();
+}
+
+void TFormSpoglio::Costruisci() {
   setObjectName(QStringLiteral("FormSpoglio"));
   setWindowTitle(QStringLiteral("Spoglio"));
-  if (contesto.Sistema != nullptr) colonne_.Copia(contesto.Sistema->ListaColonne.First);
+
+  // The ticket of the system with its forecast, as a guide to the result.
+  pannello_ = new QTableWidget(kNumeroPartite, 2, this);
+  pannello_->setObjectName(QStringLiteral("PannelloSchedina"));
+  pannello_->setHorizontalHeaderLabels({QStringLiteral("Incontro"), QStringLiteral("Pron.")});
+  pannello_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  pannello_->setSelectionMode(QAbstractItemView::NoSelection);
+  pannello_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  pannello_->verticalHeader()->setDefaultSectionSize(pannello_->fontMetrics().height() + 4);
+  pannello_->setMinimumWidth(260);
+  if (contesto_.Sistema != nullptr) {
+    const T_Sistema& si = *contesto_.Sistema;
+    for (int p = 1; p <= kNumeroPartite; ++p) {
+      const int pos = PosizioneDiPartita(p);
+      const QString casa = QString::fromStdString(si.Schedina[pos].SquadraCasa.Testo());
+      const QString fuori = QString::fromStdString(si.Schedina[pos].SquadraFuoriCasa.Testo());
+      const unsigned m = si.Pronostico.Maschera(pos);
+      pannello_->setItem(p - 1, 0,
+                         new QTableWidgetItem(casa.isEmpty() && fuori.isEmpty()
+                                                  ? QString()
+                                                  : casa + QStringLiteral(" - ") + fuori));
+      pannello_->setItem(p - 1, 1,
+                         new QTableWidgetItem(QString::fromStdString(
+                             p <= 12 ? SegnoToStr(m) : RisultatiToStr(m, 1))));
+    }
+  }
 
   auto* gruppoColonna = new QGroupBox(QStringLiteral("Colonna Vincente"), this);
   auto* grigliaColonna = new QGridLayout(gruppoColonna);
@@ -69,9 +148,10 @@ TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, QWidget* parent)
     auto* campo = new QLineEdit(gruppoColonna);
     campo->setObjectName(QStringLiteral("Partita%1").arg(p));
     campo->setMaximumWidth(p <= 12 ? 60 : 160);
-    campo->setToolTip(
-        p <= 12 ? QStringLiteral("Segni: 1, X, 2 (\".\" = non giocata)")
-                : QStringLiteral("Risultati esatti uniti da \"+\" (\".\" = non giocata)"));
+    campo->setToolTip(p <= 12 ? QStringLiteral("Segni: 1, X, 2 (vuoto = non giocata)")
+                              : QStringLiteral("Risultato esatto (vuoto = non giocata)"));
+    campo->setValidator(new TValidatoreCampo(p, campo));
+    campo->installEventFilter(this);
     campi_[static_cast<std::size_t>(p - 1)] = campo;
     const int riga = (p - 1) % 5;
     const int colonna = ((p - 1) / 5) * 2;
@@ -120,10 +200,8 @@ TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, QWidget* parent)
   azzera_->setObjectName(QStringLiteral("Azzera"));
   schedine_ = new QPushButton(QStringLiteral("Schedine"), this);
   schedine_->setObjectName(QStringLiteral("Schedine"));
-  schedine_->setToolTip(QStringLiteral("Schedine con il punteggio scelto: non ancora disponibile"));
   debug_ = new QPushButton(QStringLiteral("Debug"), this);
   debug_->setObjectName(QStringLiteral("Debug"));
-  debug_->setToolTip(QStringLiteral("Debugging degli Errori: non ancora disponibile"));
   auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), this);
   auto* pulsanti = new QHBoxLayout();
   pulsanti->addWidget(azzera_);
@@ -135,8 +213,11 @@ TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, QWidget* parent)
   auto* centro = new QHBoxLayout();
   centro->addWidget(gruppoRis);
   centro->addWidget(grafico_, 1);
+  auto* alto = new QHBoxLayout();
+  alto->addWidget(pannello_);
+  alto->addWidget(gruppoColonna, 1);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(gruppoColonna);
+  layout->addLayout(alto);
   layout->addWidget(
       new QLabel(QStringLiteral("Colonne in verifica: %1").arg(colonne_.NumeroDiColonne), this));
   layout->addLayout(centro, 1);
@@ -149,8 +230,67 @@ TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, QWidget* parent)
     }
     EditColonnaModificato();
   });
+  connect(schedine_, &QPushButton::clicked, this, &TFormSpoglio::ApriSchedine);
+  connect(debug_, &QPushButton::clicked, this, &TFormSpoglio::ApriDebug);
   connect(chiudi, &QPushButton::clicked, this, &QDialog::accept);
   EditColonnaModificato();
+}
+
+void TFormSpoglio::showEvent(QShowEvent* e) {
+  // The refusals of the debug window name the conditions by their full names.
+  if (contesto_.Condizionamenti != nullptr) {
+    contesto_.Condizionamenti->Gestore.ImpostaTuttiNomiEstesi();
+  }
+  QDialog::showEvent(e);
+}
+
+bool TFormSpoglio::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress) {
+    const int tasto = static_cast<QKeyEvent*>(evento)->key();
+    if (tasto == Qt::Key_Up || tasto == Qt::Key_Down) {
+      const auto it = std::find(campi_.begin(), campi_.end(), oggetto);
+      if (it != campi_.end()) {
+        const int i = static_cast<int>(it - campi_.begin());
+        const int j = tasto == Qt::Key_Up ? i - 1 : i + 1;
+        if (j >= 0 && j < kNumeroPartite) {
+          // The field left shows its marks in their usual order ("X1" as "1X").
+          if (const auto m = LeggiCampoColonna(i + 1, campi_[static_cast<std::size_t>(i)]->text());
+              m && i < 12) {
+            const QSignalBlocker blocco(campi_[static_cast<std::size_t>(i)]);
+            campi_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(SegnoToStr(*m)));
+          }
+          campi_[static_cast<std::size_t>(j)]->setFocus(Qt::OtherFocusReason);
+          campi_[static_cast<std::size_t>(j)]->selectAll();
+        }
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormSpoglio::ApriSchedine() {
+  const std::optional<T_Colonna> col = ColonnaVincente();
+  if (!spoglioEffettuato_ || !col) return;
+  TFormVisVin f(colonne_, *col, ris_, ColonnePerSchedina(contesto_.Configurazione), this);
+  f.exec();
+}
+
+void TFormSpoglio::ApriDebug() {
+  const std::optional<T_Colonna> col = ColonnaVincente();
+  if (!spoglioEffettuato_ || !col || contesto_.Condizionamenti == nullptr) return;
+  if (!DebugPossibile(*col, contesto_.LunghezzaColonna())) {
+    MessaggioProgramma(this, TipoMessaggio::Attenzione,
+                       QStringLiteral("Il debug non può essere effettuato su colonne con "
+                                      "lunghezza superiore a quella usata per lo sviluppo."));
+    return;
+  }
+  const T_Schedina schedina =
+      contesto_.Sistema != nullptr ? contesto_.Sistema->Schedina : T_Schedina{};
+  const T_Colonna pronostico =
+      contesto_.Sistema != nullptr ? contesto_.Sistema->Pronostico : T_Colonna{};
+  TFormDebug f(contesto_.Condizionamenti->Gestore, schedina, pronostico, *col, apriEditore_, this);
+  f.exec();
 }
 
 std::optional<T_Colonna> TFormSpoglio::ColonnaVincente() const {
@@ -198,6 +338,12 @@ void TFormSpoglio::ImpostaAbilitazioni() {
 
 void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent) {
   TFormSpoglio f(contesto, parent);
+  f.exec();
+}
+
+void EseguiSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
+                   QWidget* parent) {
+  TFormSpoglio f(contesto, colonne, parent);
   f.exec();
 }
 

@@ -12,12 +12,14 @@
 #include "core/ArrayPartite.h"
 #include "core/Colonna.h"
 #include "core/ListaColonne.h"
+#include "ui/FormDebugErrori.h"
 
 class QBarSet;
 class QChartView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QValueAxis;
 
 namespace calvendo {
@@ -30,14 +32,23 @@ namespace calvendo::ui {
 // signs "1", "X", "2" in any combination ("1X", "1X2"); for matches 13-15
 // outcome names joined by "+" ("0-0+1-1", "A"); "." or nothing for a match not
 // played. Nothing when the text is not valid for that match.
+// The winning-column editor takes, as typed keys, only the signs (each at
+// most once) or one outcome name ("0"-"3", "-", "A").
 std::optional<unsigned> LeggiCampoColonna(int partita, const QString& testo);
 
 class TFormSpoglio : public QDialog {
   Q_OBJECT
  public:
-  // The column set under check starts as a copy of the current system's
-  // column list.
+  // "Da Memoria": the column set under check is a copy of the current
+  // system's column list, with equal columns merged.
   TFormSpoglio(TContestoProgramma& contesto, QWidget* parent = nullptr);
+  // "Da File" (or any list the caller prepared): the column set under check
+  // is a copy of colonne, taken as it is.
+  TFormSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
+               QWidget* parent = nullptr);
+
+  // The editor of the refused conditions for "Debugging degli Errori".
+  void ImpostaApriEditore(TApriEditoreCondizione apri) { apriEditore_ = std::move(apri); }
 
   T_GestoreListaColonne& Colonne() { return colonne_; }
   const TVincite& Ris() const { return ris_; }
@@ -58,13 +69,27 @@ class TFormSpoglio : public QDialog {
   QPushButton* PulsanteSchedine() const { return schedine_; }
   QPushButton* PulsanteDebug() const { return debug_; }
   QPushButton* PulsanteAzzera() const { return azzera_; }
+  QTableWidget* PannelloSchedina() const { return pannello_; }
+
+  // "Schedine": the winning slips by score, modal over this window.
+  void ApriSchedine();
+  // "Debug": why the winning column was not developed. Only for a winning
+  // column of exactly the development's length; otherwise a message.
+  void ApriDebug();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
+  void Costruisci();
   void EditColonnaModificato();
   void ImpostaAbilitazioni();
   void MostraRis();
 
+  TContestoProgramma& contesto_;
   T_GestoreListaColonne colonne_;
+  TApriEditoreCondizione apriEditore_;
   TVincite ris_{};
   bool spoglioEffettuato_ = false;
 
@@ -76,10 +101,15 @@ class TFormSpoglio : public QDialog {
   QPushButton* schedine_ = nullptr;
   QPushButton* debug_ = nullptr;
   QPushButton* azzera_ = nullptr;
+  QTableWidget* pannello_ = nullptr;
 };
 
 // "Spoglio" from memory: the check window on the current system's columns,
 // shown modally.
 void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent);
+// "Spoglio" on a column set the caller loaded (from a column file, merged as
+// the caller wishes), shown modally.
+void EseguiSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
+                   QWidget* parent);
 
 }  // namespace calvendo::ui

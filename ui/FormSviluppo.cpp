@@ -1,5 +1,7 @@
 #include "ui/FormSviluppo.h"
 
+#include "ui/Messaggi.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
@@ -13,32 +15,17 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Contesto.h"
+#include "reduction/RidEngine.h"
 
 namespace calvendo::ui {
-
-// Messages of the model during the development: the worker thread may not
-// open a message box, so they are kept and shown once it is over.
-class TFormSviluppo::TAvvisiRaccolti final : public IAvvisi {
- public:
-  void Mostra(TipoAvviso tipo, std::string_view testo) override {
-    const std::lock_guard<std::mutex> blocco(mutex_);
-    avvisi_.emplace_back(tipo, std::string(testo));
-  }
-  std::vector<std::pair<TipoAvviso, std::string>> Prendi() {
-    const std::lock_guard<std::mutex> blocco(mutex_);
-    return std::exchange(avvisi_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<TipoAvviso, std::string>> avvisi_;
-};
 
 namespace {
 
@@ -84,6 +71,26 @@ void TFormSviluppo::TProgressoLavoro::AggiornaCond(bool tutto, std::int64_t tota
   emit f_.ProgressoCond(tutto, totali, tenute, esaminate);
 }
 
+void TFormSviluppo::TProgressoLavoro::Inizia(std::string_view titolo) {
+  emit f_.ProgressoStatoRid(
+      QString::fromUtf8(titolo.data(), static_cast<qsizetype>(titolo.size())));
+}
+
+void TFormSviluppo::TProgressoLavoro::Riporta(int fase, double percentuale) {
+  emit f_.ProgressoRid(fase, percentuale);
+}
+
+void TFormSviluppo::TProgressoLavoro::AggiornaCondRid(bool tutto, std::int64_t ridotto,
+                                                      std::int64_t scoperte, std::int64_t daCoprire,
+                                                      std::int64_t millisecondi) {
+  emit f_.ProgressoCifreRid(tutto, ridotto, scoperte, daCoprire, millisecondi);
+}
+
+void TFormSviluppo::TProgressoLavoro::FineRid(std::int64_t colonne, std::int64_t scoperte,
+                                              std::int64_t daCoprire, double costo) {
+  emit f_.ProgressoFineRid(colonne, scoperte, daCoprire, costo);
+}
+
 void TFormSviluppo::TProgressoLavoro::FineCondizionamento(std::int64_t colonne, double costo,
                                                           double secondi) {
   emit f_.ProgressoFine(colonne, costo, secondi);
@@ -94,7 +101,7 @@ TFormSviluppo::TFormSviluppo(TContestoProgramma& contesto, QWidget* principale)
       contesto_(contesto),
       sistema_(*contesto.Sistema),
       principale_(principale),
-      avvisi_(std::make_unique<TAvvisiRaccolti>()) {
+      avvisi_(std::make_unique<TAvvisiDifferiti>()) {
   setObjectName(QStringLiteral("FormSviluppo"));
   setWindowTitle(QStringLiteral("Sviluppo"));
 
@@ -123,16 +130,30 @@ TFormSviluppo::TFormSviluppo(TContestoProgramma& contesto, QWidget* principale)
   tortaC_ = Torta(seriesC_, groupC);
   grigliaC->addWidget(tortaC_, 0, 2, 5, 1);
 
+  // The automatic reduction ("Autoriduzione").
   groupBoxR_ = new QGroupBox(this);
+  groupBoxR_->setObjectName(QStringLiteral("GroupBoxR"));
   auto* grigliaR = new QGridLayout(groupBoxR_);
+  labelRColonneIniziali_ = Cifra(groupBoxR_);
   rColonneFinali_ = Cifra(groupBoxR_);
-  grigliaR->addWidget(new QLabel(QStringLiteral("Colonne Ridotte :"), groupBoxR_), 0, 0);
-  grigliaR->addWidget(rColonneFinali_, 0, 1);
+  labelColonneScop_ = Cifra(groupBoxR_);
+  labelFattore_ = Cifra(groupBoxR_);
+  labelTempoRid_ = new QLabel(groupBoxR_);
+  grigliaR->addWidget(new QLabel(QStringLiteral("Colonne da Coprire :"), groupBoxR_), 0, 0);
+  grigliaR->addWidget(labelRColonneIniziali_, 0, 1);
+  grigliaR->addWidget(new QLabel(QStringLiteral("Colonne del Ridotto :"), groupBoxR_), 1, 0);
+  grigliaR->addWidget(rColonneFinali_, 1, 1);
+  grigliaR->addWidget(new QLabel(QStringLiteral("Colonne Scoperte :"), groupBoxR_), 2, 0);
+  grigliaR->addWidget(labelColonneScop_, 2, 1);
+  grigliaR->addWidget(new QLabel(QStringLiteral("Fattore di Riduzione :"), groupBoxR_), 3, 0);
+  grigliaR->addWidget(labelFattore_, 3, 1);
+  grigliaR->addWidget(labelTempoRid_, 4, 0, 1, 2);
   progressRid_ = new QProgressBar(groupBoxR_);
   progressRid_->setRange(0, 100);
-  grigliaR->addWidget(progressRid_, 1, 0, 1, 2);
-  tortaR_ = Torta(new QPieSeries(), groupBoxR_);
-  grigliaR->addWidget(tortaR_, 0, 2, 2, 1);
+  grigliaR->addWidget(progressRid_, 5, 0, 1, 2);
+  seriesR_ = new QPieSeries();
+  tortaR_ = Torta(seriesR_, groupBoxR_);
+  grigliaR->addWidget(tortaR_, 0, 2, 6, 1);
 
   annulla_ = new QPushButton(QStringLiteral("Annulla"), this);
   annulla_->setObjectName(QStringLiteral("Annulla"));
@@ -162,6 +183,18 @@ TFormSviluppo::TFormSviluppo(TContestoProgramma& contesto, QWidget* principale)
           Qt::QueuedConnection);
   connect(this, &TFormSviluppo::ProgressoFine, this, &TFormSviluppo::FineCondizionamento,
           Qt::QueuedConnection);
+  connect(this, &TFormSviluppo::ProgressoStatoRid, this, &TFormSviluppo::StatoRid,
+          Qt::QueuedConnection);
+  connect(this, &TFormSviluppo::ProgressoRid, this, &TFormSviluppo::AggiornaRid,
+          Qt::QueuedConnection);
+  connect(this, &TFormSviluppo::ProgressoCifreRid, this, &TFormSviluppo::AggiornaColonneRid,
+          Qt::QueuedConnection);
+  connect(
+      this, &TFormSviluppo::ProgressoFineRid, this,
+      [this](qint64 colonne, qint64 scoperte, qint64 daCoprire, double costo) {
+        FineRid(colonne, scoperte, daCoprire, QLocale().toString(costo, 'f', 2));
+      },
+      Qt::QueuedConnection);
   connect(
       this, &TFormSviluppo::LavoroFinito, this,
       [this](int generazione, bool) {
@@ -197,8 +230,17 @@ bool TFormSviluppo::Avvia() {
   groupBoxR_->setVisible(e.UsaAutoriduzione);
   tortaC_->hide();
   tortaR_->hide();
+  seriesR_->clear();
   rColonneFinali_->clear();
+  labelRColonneIniziali_->clear();
+  labelColonneScop_->clear();
+  labelFattore_->clear();
+  labelTempoRid_->clear();
   progressRid_->setValue(0);
+  faseRid_ = 0;
+  // A reduced column has the column length the user chose.
+  costoColonnaRid_ = contesto_.Configurazione.CostoColonnaFormatoSviluppo(e.LunghezzaColonna);
+  soci_ = sistema_.Soci.Numero();
   progressCond_->setValue(0);
   colonneIniziali_->setText(QStringLiteral("0"));
   colonneFinali_->setText(QStringLiteral("0"));
@@ -242,9 +284,7 @@ void TFormSviluppo::AttendiLavoro() {
 void TFormSviluppo::Concludi(bool ok, bool chiudiSeAnnullato) {
   riuscito_ = ok;
   ok_->setEnabled(true);
-  for (const auto& [tipo, testo] : avvisi_->Prendi()) {
-    if (avvisiPrecedenti_ != nullptr) avvisiPrecedenti_->Mostra(tipo, testo);
-  }
+  avvisi_->Consegna(avvisiPrecedenti_);
   emit Terminato(ok);
   // A cancelled development closes the window.
   if (chiudiSeAnnullato && annullato_.load() && isVisible()) done(QDialog::Rejected);
@@ -286,6 +326,106 @@ void TFormSviluppo::FineCondizionamento(qint64 colonne, double costo, double sec
   labelTempo_->setText(TestoTempo(secondi));
   colonneFinali_->setText(QString::number(colonne) + QStringLiteral(" (€ ") +
                           QLocale().toString(costo, 'f', 2) + QStringLiteral(")"));
+}
+
+namespace {
+
+// Targets per reduced column, two decimals; empty without reduced columns.
+QString TestoFattore(qint64 daCoprire, qint64 ridotte) {
+  if (ridotte <= 0) return {};
+  return QLocale().toString(static_cast<double>(daCoprire) / static_cast<double>(ridotte), 'f', 2);
+}
+
+}  // namespace
+
+QString TFormSviluppo::TestoColonneRid(qint64 ridotto) const {
+  // The cost of the reducer, shared among the participants when there are
+  // two or more.
+  double costo = static_cast<double>(ridotto) * costoColonnaRid_;
+  QString quota;
+  if (soci_ >= 2) {
+    costo /= soci_;
+    quota = QStringLiteral(" 1/") + QString::number(soci_);
+  }
+  return QString::number(ridotto) + QStringLiteral(" (€ ") + QLocale().toString(costo, 'f', 2) +
+         quota + QStringLiteral(")");
+}
+
+void TFormSviluppo::StatoRid(const QString& stato) {
+  labelStato_->setText(stato);
+}
+
+void TFormSviluppo::AggiornaRid(int fase, double percentuale) {
+  faseRid_ = fase;
+  const int v = static_cast<int>(std::lround(percentuale));
+  switch (fase) {
+    case kFaseImportazione:
+      progressRid_->setValue(0);
+      rColonneFinali_->setText(QStringLiteral("0"));
+      labelFattore_->clear();
+      break;
+    case kFaseCoperture:
+      // Moves only forward, or reaches the end.
+      if (v > progressRid_->value() || v >= 100) progressRid_->setValue(v);
+      break;
+    case kFaseCostruzione:
+    case kFaseOttimizzazione:
+      progressRid_->setValue(v);
+      break;
+    case kFaseFinita:
+      progressRid_->setValue(100);
+      labelTempoRid_->clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFormSviluppo::AggiornaColonneRid(bool tutto, qint64 ridotto, qint64 scoperte,
+                                       qint64 daCoprire, qint64 millisecondi) {
+  const double secondi = static_cast<double>(millisecondi) / 1000.0;
+  switch (faseRid_) {
+    case kFaseImportazione:
+      labelColonneScop_->setText(QString::number(daCoprire));
+      labelRColonneIniziali_->setText(QString::number(daCoprire));
+      return;
+    case kFaseCostruzione:
+      break;
+    case kFaseOttimizzazione:
+      labelTempoRid_->setText(QStringLiteral("Tempo Rimanente : ") + TestoTempo(secondi));
+      break;
+    case kFaseFinita:
+      break;
+    default:
+      return;
+  }
+  rColonneFinali_->setText(TestoColonneRid(ridotto));
+  labelColonneScop_->setText(QString::number(scoperte));
+  labelFattore_->setText(TestoFattore(daCoprire, ridotto));
+  if (tutto) {
+    labelStato_->setText(QStringLiteral("Elaborazione Completata. Tempo : ") + TestoTempo(secondi));
+    labelTempoRid_->clear();
+    FineRid(ridotto, scoperte, daCoprire,
+            QLocale().toString(static_cast<double>(ridotto) * costoColonnaRid_, 'f', 2));
+  }
+}
+
+void TFormSviluppo::FineRid(qint64 colonne, qint64 scoperte, qint64 daCoprire,
+                            const QString& costo) {
+  if (!labelStato_->text().contains(QStringLiteral("Elabor"))) {
+    labelStato_->setText(QStringLiteral("Elaborazione Completata"));
+  }
+  labelRColonneIniziali_->setText(QString::number(daCoprire));
+  rColonneFinali_->setText(QString::number(colonne) + QStringLiteral(" (€ ") + costo +
+                           QStringLiteral(")"));
+  labelColonneScop_->setText(QString::number(scoperte));
+  labelFattore_->setText(TestoFattore(daCoprire, colonne));
+  progressRid_->setValue(100);
+  const double perc =
+      daCoprire > 0 ? static_cast<double>(colonne) / static_cast<double>(daCoprire) * 100.0 : 0.0;
+  RiempiTorta(seriesR_, std::clamp(perc, 0.0, 100.0), QStringLiteral("Ridotto"),
+              QStringLiteral("Risparmio"));
+  tortaR_->show();
 }
 
 void TFormSviluppo::AggiornaTempo() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "core/Sistema.h"
@@ -24,6 +25,7 @@ class TContestoProgramma;
 }
 
 namespace calvendo::ui {
+class TAvvisiDifferiti;
 
 class TFormSviluppo : public QDialog {
   Q_OBJECT
@@ -54,6 +56,14 @@ class TFormSviluppo : public QDialog {
   QChartView* TortaC() const { return tortaC_; }
   QPieSeries* SeriesC() const { return seriesC_; }
   QGroupBox* GroupBoxR() const { return groupBoxR_; }
+  QLabel* RColonneFinali() const { return rColonneFinali_; }
+  QLabel* LabelRColonneIniziali() const { return labelRColonneIniziali_; }
+  QLabel* LabelColonneScop() const { return labelColonneScop_; }
+  QLabel* LabelFattore() const { return labelFattore_; }
+  QLabel* LabelTempoRid() const { return labelTempoRid_; }
+  QProgressBar* ProgressRid() const { return progressRid_; }
+  QChartView* TortaR() const { return tortaR_; }
+  QPieSeries* SeriesR() const { return seriesR_; }
   QPushButton* PulsanteAnnulla() const { return annulla_; }
   QPushButton* PulsanteOK() const { return ok_; }
 
@@ -63,6 +73,11 @@ class TFormSviluppo : public QDialog {
   // Sent from the worker thread; delivered queued on the window's thread.
   void ProgressoCond(bool tutto, qint64 totali, qint64 tenute, qint64 esaminate);
   void ProgressoFine(qint64 colonne, double costo, double secondi);
+  void ProgressoStatoRid(const QString& stato);
+  void ProgressoRid(int fase, double percentuale);
+  void ProgressoCifreRid(bool tutto, qint64 ridotto, qint64 scoperte, qint64 daCoprire,
+                         qint64 millisecondi);
+  void ProgressoFineRid(qint64 colonne, qint64 scoperte, qint64 daCoprire, double costo);
   void LavoroFinito(int generazione, bool ok);
   // The development is over and the window shows its result.
   void Terminato(bool ok);
@@ -76,6 +91,14 @@ class TFormSviluppo : public QDialog {
     void AggiornaCond(bool tutto, std::int64_t totali, std::int64_t tenute,
                       std::int64_t esaminate) override;
     void FineCondizionamento(std::int64_t colonne, double costo, double secondi) override;
+    // The automatic reduction: phases and percentages of the reduction
+    // engine, the reducer's figures, the end.
+    void Inizia(std::string_view titolo) override;
+    void Riporta(int fase, double percentuale) override;
+    void AggiornaCondRid(bool tutto, std::int64_t ridotto, std::int64_t scoperte,
+                         std::int64_t daCoprire, std::int64_t millisecondi) override;
+    void FineRid(std::int64_t colonne, std::int64_t scoperte, std::int64_t daCoprire,
+                 double costo) override;
     bool Annullato() const override { return f_.annullato_.load(); }
     void Ricomincia() { ultimaPercentuale_ = -1; }
 
@@ -83,10 +106,17 @@ class TFormSviluppo : public QDialog {
     TFormSviluppo& f_;
     std::int64_t ultimaPercentuale_ = -1;  // worker thread only
   };
-  class TAvvisiRaccolti;
 
   void AggiornaCond(bool tutto, qint64 totali, qint64 tenute, qint64 esaminate);
   void FineCondizionamento(qint64 colonne, double costo, double secondi);
+  // The group "Autoriduzione" during and after the reduction.
+  void StatoRid(const QString& stato);
+  void AggiornaRid(int fase, double percentuale);
+  void AggiornaColonneRid(bool tutto, qint64 ridotto, qint64 scoperte, qint64 daCoprire,
+                          qint64 millisecondi);
+  void FineRid(qint64 colonne, qint64 scoperte, qint64 daCoprire, const QString& costo);
+  // "k (€ cost)" of a reducer of k columns while the reduction runs.
+  QString TestoColonneRid(qint64 ridotto) const;
   // chiudiSeAnnullato: a cancelled development also closes the window.
   void Concludi(bool ok, bool chiudiSeAnnullato);
   // Waits for the worker and gives the system and the context back their
@@ -98,7 +128,7 @@ class TFormSviluppo : public QDialog {
   T_Sistema& sistema_;
   QWidget* principale_;
   TProgressoLavoro progresso_{*this};
-  std::unique_ptr<TAvvisiRaccolti> avvisi_;
+  std::unique_ptr<TAvvisiDifferiti> avvisi_;
   IAvvisi* avvisiPrecedenti_ = nullptr;
   IProgressoSviluppo* finestraPrecedente_ = nullptr;
   std::thread lavoro_;
@@ -119,8 +149,18 @@ class TFormSviluppo : public QDialog {
   QPieSeries* seriesC_ = nullptr;
   QGroupBox* groupBoxR_ = nullptr;
   QLabel* rColonneFinali_ = nullptr;
+  QLabel* labelRColonneIniziali_ = nullptr;
+  QLabel* labelColonneScop_ = nullptr;
+  QLabel* labelFattore_ = nullptr;
+  QLabel* labelTempoRid_ = nullptr;
   QProgressBar* progressRid_ = nullptr;
   QChartView* tortaR_ = nullptr;
+  QPieSeries* seriesR_ = nullptr;
+  int faseRid_ = 0;
+  // Price of one reduced column and participants, read when the development
+  // starts.
+  double costoColonnaRid_ = 0.0;
+  int soci_ = 1;
   QPushButton* annulla_ = nullptr;
   QPushButton* ok_ = nullptr;
   QTimer* orologio_ = nullptr;

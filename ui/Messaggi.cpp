@@ -90,4 +90,19 @@ void TAvvisiFinestra::Mostra(TipoAvviso tipo, std::string_view testo) {
                      QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size())));
 }
 
+void TAvvisiDifferiti::Mostra(TipoAvviso tipo, std::string_view testo) {
+  const std::lock_guard<std::mutex> blocco(mutex_);
+  avvisi_.emplace_back(tipo, std::string(testo));
+}
+
+void TAvvisiDifferiti::Consegna(IAvvisi* destinazione) {
+  std::vector<std::pair<TipoAvviso, std::string>> avvisi;
+  {
+    const std::lock_guard<std::mutex> blocco(mutex_);
+    avvisi.swap(avvisi_);
+  }
+  if (destinazione == nullptr) return;
+  for (const auto& [tipo, testo] : avvisi) destinazione->Mostra(tipo, testo);
+}
+
 }  // namespace calvendo::ui

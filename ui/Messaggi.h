@@ -5,6 +5,11 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/Progresso.h"
 
 namespace calvendo::ui {
@@ -28,6 +33,20 @@ class TAvvisiFinestra final : public IAvvisi {
 
  private:
   QWidget* parent_;
+};
+
+// Messages of the model raised on a worker thread, which may not open a
+// message box: kept in order and handed on once the work is over.
+class TAvvisiDifferiti final : public IAvvisi {
+ public:
+  void Mostra(TipoAvviso tipo, std::string_view testo) override;
+  // Hands every kept message to destinazione (none when it is null) and
+  // forgets them.
+  void Consegna(IAvvisi* destinazione);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<TipoAvviso, std::string>> avvisi_;
 };
 
 }  // namespace calvendo::ui

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -658,6 +660,237 @@ TEST(RidCalvendo, ZeroTentativiDannoLaPrimaCostruzioneGreedy) {
   EXPECT_EQ(r.ridotte, atteso);
   const TRisultatoRid ottimizzato = Riduci(candidate, bersagli, 50);
   EXPECT_LE(ottimizzato.ridotte.size(), atteso.size());
+}
+
+// ---------------------------------------------------------------------------
+// The ranking by bounds against a full recount at every step.
+//
+// The reduction as it ran before the ranking kept bounds: every column added
+// by a pass was chosen after recounting every free candidate's list
+// (CreaClassificaCoperture). Rebuilt here from the engine's public steps,
+// it is the reference the faster search must match column for column.
+
+void PassoRiferimento(TRidEngineGenerico& e) {
+  while (e.ColonneScoperte > e.ColonneDaLasciareScoperte) {
+    e.ClassificaCoperture = std::make_unique<TClassificaCoperture>(e.AmpiezzaClassifica, e);
+    e.CreaClassificaCoperture(e.MaxCopAmmissibileInCreazioneClassifica);
+    const TClassificaCoperture cl = *e.ClassificaCoperture;
+    if (cl.Lunghezza == 0) break;
+    std::vector<std::int32_t> aggiunte;
+    for (std::int32_t k = 0; k < cl.Lunghezza; ++k) {
+      const TColInClassifica& v = cl.Classifica[static_cast<std::size_t>(k)];
+      if (k > 0) {
+        if (e.ColonneScoperte <= e.ColonneDaLasciareScoperte) break;
+        if (v.NumColonneCoperte < e.MinColRappInClassifica) continue;
+        if (!std::all_of(aggiunte.begin(), aggiunte.end(),
+                         [&](std::int32_t a) { return e.DistanzaMinima(v.Ind, a); })) {
+          continue;
+        }
+      }
+      e.RiduttoreCorrente.push_back({v.Ind, 0});
+      e.AggiungiAlridotto(v.Ind, static_cast<std::int32_t>(e.RiduttoreCorrente.size()) - 1);
+      aggiunte.push_back(v.Ind);
+    }
+  }
+  if (e.MigliorRiduttore.empty() ||
+      (e.RiduttoreCorrente.size() < e.MigliorRiduttore.size() && e.SoluzioneAccettabile())) {
+    e.SalvaRiduttore(e.MigliorRiduttore);
+  }
+}
+
+void RiduzioneRiferimento(TRidEngineGenerico& e, std::int32_t tentativi) {
+  ImpostaSemeRiduzione(1);
+  e.ImpostaParametriMaxCop();
+  PassoRiferimento(e);
+  for (std::int32_t t = 0; t < tentativi; ++t) {
+    e.RiordinaRiduttorePerApporto();
+    e.ImpostaParametriMaxCop();
+    for (std::int32_t k = 0; k < e.NumColConBassoApportoDaEliminare && !e.RiduttoreCorrente.empty();
+         ++k) {
+      e.EliminaDalridotto(e.RiduttoreCorrente.front().Ind);
+      e.RiduttoreCorrente.erase(e.RiduttoreCorrente.begin());
+    }
+    PassoRiferimento(e);
+  }
+}
+
+std::vector<std::int32_t> Indici(const TRiduttore& r) {
+  std::vector<std::int32_t> v;
+  for (const TPosRiduttore& p : r) v.push_back(p.Ind);
+  return v;
+}
+
+TEST(RidClassificaPerLimiti, ComeIlRicalcoloCompletoSuProblemiGenerici) {
+  // Base parameters (ranking of 200, several columns per pass), candidates
+  // that are targets too (their own coverage decides whether they rank),
+  // targets nobody covers (candidates covering nothing new enter the
+  // ranking last) and partial coverage.
+  struct TCaso {
+    std::uint32_t seme;
+    int candidate, bersagli;
+    bool ancheBersagli, impossibili;
+    std::int32_t daLasciare, tentativi;
+  };
+  const TCaso casi[] = {
+      {21, 40, 120, false, false, 0, 30},  {22, 80, 300, true, false, 0, 40},
+      {23, 60, 200, false, true, 0, 25},   {24, 70, 250, true, true, 20, 35},
+      {25, 30, 400, false, false, 50, 60},
+  };
+  for (const TCaso& c : casi) {
+    auto problema = ProblemaCasuale(c.seme, c.candidate, c.bersagli);
+    std::mt19937 rng(c.seme);
+    if (c.ancheBersagli) {
+      // Some candidates become targets, covered by some other candidates.
+      for (int i = 0; i < c.candidate; i += 3) {
+        problema[static_cast<std::size_t>(i)].tipo = C | T;
+        for (int k = 0; k < 4; ++k)
+          problema[rng() % static_cast<unsigned>(c.candidate)].coperte.push_back(i);
+      }
+      for (auto& x : problema) {
+        std::sort(x.coperte.begin(), x.coperte.end());
+        x.coperte.erase(std::unique(x.coperte.begin(), x.coperte.end()), x.coperte.end());
+      }
+    }
+    if (c.impossibili) {
+      for (int k = 0; k < 5; ++k) problema.push_back({T, {}});
+    }
+    TEngineProva riferimento(problema);
+    riferimento.ColonneDaLasciareScoperte = c.daLasciare;
+    ASSERT_TRUE(riferimento.CercaCoperture());
+    RiduzioneRiferimento(riferimento, c.tentativi);
+
+    for (bool alVolo : {false, true}) {
+      TEngineProva e(problema);
+      e.ColonneDaLasciareScoperte = c.daLasciare;
+      e.OnTheFly = alVolo;
+      ASSERT_TRUE(e.CercaCoperture());
+      ASSERT_TRUE(e.RiduciAMassimaCoperura(c.tentativi));
+      EXPECT_EQ(Indici(e.MigliorRiduttore), Indici(riferimento.MigliorRiduttore))
+          << c.seme << (alVolo ? " al volo" : "");
+      EXPECT_EQ(Indici(e.RiduttoreCorrente), Indici(riferimento.RiduttoreCorrente)) << c.seme;
+      e.VerificaInvarianti();
+    }
+  }
+}
+
+// The game engine whose lists are computed one candidate at a time, by
+// testing every target, as the coverage search did before it had an index.
+class TEngineCalvendoScansione : public TRidEngineCalvendo {
+ public:
+  TEngineCalvendoScansione() : TRidEngineCalvendo(1) {}
+
+ protected:
+  TEsitoBlocco CercaCopertureInBlocco() override { return TEsitoBlocco::NonGestito; }
+};
+
+TEST(RidClassificaPerLimiti, ComeIlRicalcoloCompletoSuPronostici) {
+  struct TCaso {
+    const char* pronostico;
+    int l, n, copertura, tentativi;
+  };
+  const TCaso casi[] = {
+      {"1X2 1X 1X 1X . . 1X2 1X 1X 1X . . 0-0+1-1 1-0 .", 7, 9, 100, 40},
+      {"1X2 1X 1X 1X . . 1X2 1X 1X 1X . . 0-0+1-1 1-0 .", 7, 8, 90, 30},
+      {"1X 2 1 X 2 . 1 1 2 . . . A 0-1 .", 8, 9, 100, 30},
+      {"1X2 1 2 1X X . X 1X 2 1 . . 1-0 2-2+A 0-0", 8, 10, 100, 20},
+      // Candidates longer than the guessed columns.
+      {"1X2 1X 1X 1X . . 1X2 1X 1X . . . 0-0+1-1 1-0 .", 9, 8, 100, 20},
+  };
+  for (const TCaso& c : casi) {
+    T_GestoreListaColonne lc;
+    T_GestoreListaColonne lb;
+    Riempi(lc, test::Elenco(P(c.pronostico), c.l));
+    Riempi(lb, test::Elenco(P(c.pronostico), c.n));
+    ASSERT_GT(lc.NumeroDiColonne, 0) << c.pronostico;
+    ASSERT_GT(lb.NumeroDiColonne, 0) << c.pronostico;
+
+    TEngineCalvendoScansione riferimento;
+    riferimento.ImportaColonne(lc, lb, c.copertura);
+    ASSERT_TRUE(riferimento.CercaCoperture());
+    RiduzioneRiferimento(riferimento, c.tentativi);
+
+    TRidEngineCalvendo e(1);
+    e.ImportaColonne(lc, lb, c.copertura);
+    ASSERT_TRUE(e.CercaCoperture());
+    // The lists from the index of settine are those of the one-by-one test.
+    EXPECT_EQ(e.ColonneCoperte, riferimento.ColonneCoperte) << c.pronostico;
+    ASSERT_TRUE(e.RiduciAMassimaCoperura(c.tentativi));
+    EXPECT_EQ(Indici(e.MigliorRiduttore), Indici(riferimento.MigliorRiduttore)) << c.pronostico;
+    EXPECT_FALSE(e.MigliorRiduttore.empty()) << c.pronostico;
+  }
+}
+
+// Stops after a given number of message rounds and counts the progress
+// reports of the coverage search.
+class TProgressoCoperture : public IProgresso {
+ public:
+  explicit TProgressoCoperture(int dopo) : dopo_(dopo) {}
+  void Riporta(int passo, double percentuale) override {
+    if (passo == kFaseCoperture) percentuali.push_back(percentuale);
+  }
+  void ElaboraMessaggi() override { ++giri; }
+  bool Annullato() const override { return giri >= dopo_; }
+  int giri = 0;
+  std::vector<double> percentuali;
+
+ private:
+  int dopo_;
+};
+
+class TEngineCalvendoMemoria : public TRidEngineCalvendo {
+ public:
+  explicit TEngineCalvendoMemoria(int dopoControlli)
+      : TRidEngineCalvendo(1), dopo_(dopoControlli) {}
+  int domande = 0;
+
+ protected:
+  int CaricoMemoria() override { return ++controlli_ > dopo_ ? 95 : 40; }
+  bool Conferma(std::string_view) override {
+    ++domande;
+    return true;
+  }
+
+ private:
+  int dopo_;
+  int controlli_ = 0;
+};
+
+TEST(RidCalvendo, RicercaDellaCoperturaSiFermaEPassaAlCalcoloAlVolo) {
+  // 5952 targets: the search looks at the stop button every 100 of them.
+  const T_Colonna prono = P("1X2 1X 1X 1X . . 1X2 1X 1X 1X . . 0-0+1-1 1-0 .");
+  T_GestoreListaColonne lc;
+  T_GestoreListaColonne lb;
+  Riempi(lc, test::Elenco(prono, 7));
+  Riempi(lb, test::Elenco(prono, 9));
+  {
+    TRidEngineCalvendo e(1);
+    e.ImportaColonne(lc, lb);
+    TProgressoCoperture p(3);
+    e.Form = &p;
+    EXPECT_FALSE(e.CercaCoperture());
+    EXPECT_EQ(p.giri, 3);
+  }
+  TRidEngineCalvendo normale(1);
+  normale.ImportaColonne(lc, lb);
+  TProgressoCoperture p(1 << 30);
+  normale.Form = &p;
+  ASSERT_TRUE(normale.CercaCoperture());
+  // The gauge moves forward only and ends at 100.
+  ASSERT_FALSE(p.percentuali.empty());
+  EXPECT_TRUE(std::is_sorted(p.percentuali.begin(), p.percentuali.end()));
+  EXPECT_EQ(p.percentuali.back(), 100.0);
+  ASSERT_TRUE(normale.RiduciAMassimaCoperura(20));
+
+  // Memory runs short halfway through the search: the lists are dropped and
+  // computed at each use, with the same result.
+  TEngineCalvendoMemoria scarsa(40);
+  scarsa.ImportaColonne(lc, lb);
+  ASSERT_TRUE(scarsa.CercaCoperture());
+  EXPECT_EQ(scarsa.domande, 1);
+  EXPECT_TRUE(scarsa.OnTheFly);
+  for (const auto& l : scarsa.ColonneCoperte) EXPECT_TRUE(l.empty());
+  ASSERT_TRUE(scarsa.RiduciAMassimaCoperura(20));
+  EXPECT_EQ(Indici(scarsa.MigliorRiduttore), Indici(normale.MigliorRiduttore));
 }
 
 }  // namespace

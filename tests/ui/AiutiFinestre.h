@@ -1,0 +1,47 @@
+// Helpers of the window tests: answering the modal windows a command opens.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace calvendo::test {
+
+// Runs azione once the next modal window is up, handing it that window. The
+// window may open a little later (after a file dialog answered in code).
+inline void QuandoModale(QObject* contesto, const std::function<void(QWidget*)>& azione) {
+  auto* sonda = new QTimer(contesto);
+  sonda->setInterval(5);
+  QObject::connect(sonda, &QTimer::timeout, contesto, [sonda, azione] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr || !w->isVisible()) return;
+    sonda->stop();
+    sonda->deleteLater();
+    azione(w);
+  });
+  sonda->start();
+}
+
+// What the message box said, once it was answered.
+struct RispostaMessaggio {
+  QString Testo;
+  bool Vista = false;
+};
+
+// Answers the next message box with the given button and keeps its text.
+inline void Rispondi(QObject* contesto, QMessageBox::StandardButton pulsante,
+                     RispostaMessaggio& risposta) {
+  QuandoModale(contesto, [pulsante, &risposta](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (box == nullptr) return;
+    risposta.Testo = box->text();
+    risposta.Vista = true;
+    box->button(pulsante)->click();
+  });
+}
+
+}  // namespace calvendo::test

@@ -1,0 +1,135 @@
+#include "ui/DialoghiColonne.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <new>
+#include <string>
+
+#include "core/FileBinario.h"
+#include "ui/Messaggi.h"
+
+namespace calvendo::ui {
+
+namespace {
+
+const QString kErroreCaricamento = QStringLiteral("Impossibile Caricare Il File Colonnare");
+
+QString DaPercorso(const std::filesystem::path& p) {
+  return QFile::decodeName(p.c_str());
+}
+std::filesystem::path APercorso(const QString& s) {
+  return std::filesystem::path(QFile::encodeName(s).toStdString());
+}
+
+// The hourglass while a file is read, the arrow back however the reading ends.
+class TCursoreAttesa {
+ public:
+  TCursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TCursoreAttesa() { Ripristina(); }
+  TCursoreAttesa(const TCursoreAttesa&) = delete;
+  TCursoreAttesa& operator=(const TCursoreAttesa&) = delete;
+  void Ripristina() {
+    if (attivo_) QApplication::restoreOverrideCursor();
+    attivo_ = false;
+  }
+
+ private:
+  bool attivo_ = true;
+};
+
+}  // namespace
+
+QString ScegliFileColonnare(QWidget* parent, const TCartelle& cartelle) {
+  QFileDialog d(parent, QStringLiteral("Seleziona il File Colonnare"), DaPercorso(cartelle.Colonne),
+                QStringLiteral("File Colonnare (*.Bcl *.bcl)"));
+  d.setObjectName(QStringLiteral("SelezionaFileColonnare"));
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setDefaultSuffix(QStringLiteral("Bcl"));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().front();
+}
+
+QString CaricaDaFileConNome(QWidget* parent, T_GestoreListaColonne& lista,
+                            const TCartelle& cartelle) {
+  const QString scelto = ScegliFileColonnare(parent, cartelle);
+  if (scelto.isEmpty()) return {};
+  lista.Clear();
+  TFileBinario f;
+  if (!f.Apri(APercorso(scelto), TFileBinario::Modo::Lettura)) {
+    MessaggioProgramma(parent, TipoMessaggio::Errore, kErroreCaricamento);
+    return {};
+  }
+  // A read error has been told by the list itself, which is left empty; a
+  // trailing partial record only ends the loading.
+  lista.CaricaDaFile(f, false);
+  if (f.ErroreLettura()) return {};
+  return scelto;
+}
+
+bool ImpostaDaFile(QWidget* parent, T_GestoreListaColonne& lista, const TCartelle& cartelle,
+                   QDialog* form,
+                   const std::function<void(const QString& nomeSistema)>& nomeDelSistema) {
+  lista.CostoCalcolato = 0;
+  const QString scelto = ScegliFileColonnare(parent, cartelle);
+  if (scelto.isEmpty()) return false;
+
+  TCursoreAttesa cursore;
+  std::string errore;
+  if (!lista.ImpostaDaPercorso(APercorso(scelto), &errore)) {
+    cursore.Ripristina();
+    MessaggioProgramma(parent, TipoMessaggio::Errore, kErroreCaricamento);
+    return false;
+  }
+  cursore.Ripristina();
+  if (lista.NumeroDiColonne == 0) return true;
+  if (nomeDelSistema) nomeDelSistema(QFileInfo(scelto).completeBaseName());
+  if (form != nullptr) form->exec();
+  return true;
+}
+
+void ImpostaDaMemoria(T_GestoreListaColonne& lista, T_ListaColonne sorgente, QDialog& form) {
+  lista.ImpostaDaMemoria(sorgente);
+  form.exec();
+}
+
+bool SalvaColonneSuDisco(QWidget* parent, const T_GestoreListaColonne& lista,
+                         const TCartelle& cartelle) {
+  QString scelto;
+  try {
+    QFileDialog d(parent, QStringLiteral("Salva le Colonne"), DaPercorso(cartelle.Colonne),
+                  QStringLiteral("Bcl file (*.Bcl *.bcl)"));
+    d.setObjectName(QStringLiteral("SalvaColonne"));
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    // The program asks its own question about an existing file.
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setDefaultSuffix(QStringLiteral("Bcl"));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    scelto = d.selectedFiles().front();
+  } catch (const std::bad_alloc&) {
+    MessaggioProgramma(parent, TipoMessaggio::Errore, QStringLiteral("Risorse Esaurite"));
+    return false;
+  }
+
+  if (QFileInfo::exists(scelto) &&
+      MessaggioProgramma(parent, TipoMessaggio::Conferma,
+                         QStringLiteral("Il File è già Presente su Disco. Vuoi Sovrascriverlo ?"),
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    return false;
+  }
+  std::string errore;
+  if (!lista.SalvaSuFile(APercorso(scelto), &errore)) {
+    MessaggioProgramma(parent, TipoMessaggio::Errore,
+                       QStringLiteral("Errore Durante la Scrittura del File Colonnare"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace calvendo::ui
