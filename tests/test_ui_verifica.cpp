@@ -27,6 +27,7 @@
 #include "ui/FormGaranzie.h"
 #include "ui/FormSpoglio.h"
 #include "ui/Griglia.h"
+#include "ui/PannelloSc.h"
 
 using namespace calvendo;
 using namespace calvendo::ui;
@@ -95,10 +96,26 @@ class TestFinestreVerifica : public QObject {
     QVERIFY(dir.isValid());
     TContestoProgramma c(test::CartelleDiProva(dir.path().toStdString()));
     RiempiSistema(*c.Sistema);
+    c.Sistema->Schedina[21].SquadraCasa.Imposta("Roma");
+    c.Sistema->Schedina[21].SquadraFuoriCasa.Imposta("Lazio");
 
     TFormSpoglio f(c);
     f.show();
     QCOMPARE(f.Colonne().NumeroDiColonne, 4);
+    // The ticket panel shows the system's 15 matches and forecast, for
+    // reading only: a click selects nothing.
+    TPannelloSc* pannello = f.PannelloSchedina();
+    QCOMPARE(pannello->Tipo(), TPannelloSc::kTipoVisualizza);
+    QCOMPARE(pannello->PartiteVisualizzate(), 15);
+    QVERIFY(pannello->Pronostico() == c.Sistema->Pronostico);
+    QCOMPARE(pannello->Squadre()[21].SquadraCasa.Testo(), std::string("Roma"));
+    QCOMPARE(pannello->Squadre()[21].SquadraFuoriCasa.Testo(), std::string("Lazio"));
+    QTest::mouseClick(pannello, Qt::LeftButton, {},
+                      QPoint(pannello->XCasa() + 2, pannello->YRiga(12) + 2));
+    T_ListaPartite scelte{};
+    pannello->GetPartiteSelezionate(scelte);
+    for (bool b : scelte) QVERIFY(!b);
+    QVERIFY(!pannello->GetModificato());
     QVERIFY(!f.SpoglioEffettuato());
     QVERIFY(!f.PulsanteSchedine()->isEnabled());
     QVERIFY(!f.PulsanteDebug()->isEnabled());

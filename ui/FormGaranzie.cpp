@@ -14,6 +14,7 @@
 #include "core/Contesto.h"
 #include "reduction/Garanzie.h"
 #include "ui/EsportaGriglia.h"
+#include "ui/FormSaver.h"
 #include "ui/FormStampaTabella.h"
 #include "ui/Griglia.h"
 
@@ -132,7 +133,7 @@ void TFormGaranzie::AggiornaVisibilita() {
   for (int c = 3; c < griglia_->columnCount(); ++c) griglia_->setColumnHidden(c, !mostra);
 }
 
-bool EseguiGaranzie(TContestoProgramma& contesto, QWidget* parent) {
+bool EseguiGaranzie(TContestoProgramma& contesto, QWidget* parent, TFormSaver* saver) {
   if (contesto.Sistema == nullptr) return false;
   bool completato = false;
   {
@@ -141,7 +142,9 @@ bool EseguiGaranzie(TContestoProgramma& contesto, QWidget* parent) {
   }
   if (!completato) return false;
   TFormGaranzie f(contesto.Sistema->ElencoVincite, parent);
+  if (saver != nullptr) saver->Ripristina(f);
   f.exec();
+  if (saver != nullptr) saver->Acquisisce(f);
   return true;
 }
 

@@ -21,6 +21,8 @@ class TContestoProgramma;
 
 namespace calvendo::ui {
 
+class TFormSaver;
+
 // The progress window of the calculation: one step per number of correct
 // matches, events handled while the model works, "Annulla" stops it.
 class TProgressoGaranzie final : public IProgresso {
@@ -69,6 +71,6 @@ class TFormGaranzie : public QDialog {
 // "Calcolo delle Garanzie...": runs the calculation on the current system
 // and, when it ran to its end, shows the result window modally. True when
 // the calculation was not stopped.
-bool EseguiGaranzie(TContestoProgramma& contesto, QWidget* parent);
+bool EseguiGaranzie(TContestoProgramma& contesto, QWidget* parent, TFormSaver* saver = nullptr);
 
 }  // namespace calvendo::ui

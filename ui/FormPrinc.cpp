@@ -189,6 +189,10 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
 
 TFormPrinc::~TFormPrinc() {
   if (contesto_.FinestraAccorpamento == accorpamento_) contesto_.FinestraAccorpamento = nullptr;
+  // The child windows and controls go after this object: nothing they report
+  // while they are destroyed may reach it any more.
+  for (QObject* figlio : findChildren<QObject*>())
+    QObject::disconnect(figlio, nullptr, this, nullptr);
 }
 
 T_Sistema& TFormPrinc::Sistema() const {
@@ -288,7 +292,7 @@ void TFormPrinc::CreaMenu() {
   connect(azione(menuElaborazione_, "Calcolo Garanzie", "Garanzie"), &QAction::triggered, this,
           [this] {
             PallaStop();
-            EseguiGaranzie(contesto_, this);
+            EseguiGaranzie(contesto_, this, formSaver_.get());
             PallaStart();
           });
 
@@ -453,6 +457,7 @@ void TFormPrinc::CreaBarraCondizioni() {
   barraCondizioni_ = new QToolBar(QStringLiteral("Condizioni"), this);
   barraCondizioni_->setObjectName(QStringLiteral("Condizioni"));
   barraCondizioni_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, barraCondizioni_);
   const QList<QAction*> voci = menuCondizioni_->actions();
   for (std::size_t i = 0; i < kVociCondizioni.size(); ++i) {
@@ -486,24 +491,35 @@ void TFormPrinc::CreaPulsantiSchedina() {
   connect(pulsante("Archivio", "Archivio", perc.left(), 8), &QPushButton::clicked, this, [this] {
     TFormAnalisiStorica f(contesto_.Archivio,
                           contesto_.Configurazione.InfoStatistiche.ClasseDiConcorsi, this);
+    f.setObjectName(QStringLiteral("FormAnalisiStorica"));
+    formSaver_->Ripristina(f);
     f.exec();
+    formSaver_->Acquisisce(f);
   });
   analisi_ = pulsante("Analisi", "Analisi", val.left(), 8);
   connect(analisi_, &QPushButton::clicked, this, [this] {
     TFormFrequenzaColonne f(Sistema().ListaColonne, this);
+    f.setObjectName(QStringLiteral("FormFrequenzaColonne"));
+    formSaver_->Ripristina(f);
     f.exec();
+    formSaver_->Acquisisce(f);
   });
   auto didascalia = [this](const char* testo, const QRect& sopra) {
     auto* l = new QLabel(QString::fromUtf8(testo), editSchedina_);
     l->setGeometry(sopra.left(), sopra.top() - 18, sopra.width() + 20, 16);
   };
+  auto* concorso = new QLabel(QStringLiteral("Concorso"), editSchedina_);
+  const QRect numero = editSchedina_->EditNumero()->geometry();
+  concorso->setGeometry(numero.left() - 4, numero.top() - 18, 80, 16);
   didascalia("Picchetto", perc);
   didascalia("Valori", val);
 
   // One small analysis button per match, beside its row; the copies follow
   // the first with the gap between the sections.
+  // The first button is one pixel taller than its copies, so that the copies
+  // fall on the rows of the match grids (one row every kDeltaY pixels).
   const int x = partite.right() + 3;
-  const int altezza = TEditSchedina::kDeltaY;
+  const int altezza = TEditSchedina::kDeltaY + 1;
   const int altezzaCopie = altezza - 1;
   int k = 1;
   for (int pos = 1; pos <= 23; ++pos) {
@@ -511,12 +527,11 @@ void TFormPrinc::CreaPulsantiSchedina() {
     auto* b = new QToolButton(editSchedina_);
     b->setObjectName(QStringLiteral("BtnPar%1").arg(pos));
     b->setProperty("tag", pos);
-    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setAutoRaise(true);
+    b->setText(QStringLiteral("?"));
     b->setEnabled(false);
     b->setToolTip(QString::fromUtf8(kNonDisponibile));
     if (k == 1) {
-      b->setGeometry(x, partite.top(), 20, altezza);
+      b->setGeometry(x, partite.top(), 18, altezza);
     } else {
       b->setGeometry(
           x, (pos / 10) * TEditSchedina::kGapGruppi + partite.top() + (k - 1) * altezzaCopie + 1,
@@ -558,6 +573,10 @@ void TFormPrinc::resizeEvent(QResizeEvent* e) {
 
 void TFormPrinc::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
+  // The windows that live beside the main one stay in front of it.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && ricalcolo_ != nullptr &&
+      ricalcolo_->isVisible())
+    ricalcolo_->raise();
   // While a development runs the main window is disabled; once enabled again
   // it shows the new columns.
   if (e->type() == QEvent::EnabledChange && isEnabled()) {

@@ -8,13 +8,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QValueAxis>
@@ -117,29 +115,13 @@ void TFormSpoglio::Costruisci() {
   setWindowTitle(QStringLiteral("Spoglio"));
 
   // The ticket of the system with its forecast, as a guide to the result.
-  pannello_ = new QTableWidget(kNumeroPartite, 2, this);
+  pannello_ = new TPannelloSc(this);
   pannello_->setObjectName(QStringLiteral("PannelloSchedina"));
-  pannello_->setHorizontalHeaderLabels({QStringLiteral("Incontro"), QStringLiteral("Pron.")});
-  pannello_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  pannello_->setSelectionMode(QAbstractItemView::NoSelection);
-  pannello_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  pannello_->verticalHeader()->setDefaultSectionSize(pannello_->fontMetrics().height() + 4);
-  pannello_->setMinimumWidth(260);
+  pannello_->SetTipo(TPannelloSc::kTipoVisualizza);
+  pannello_->SetPartiteVisualizzate(kNumeroPartite);
   if (contesto_.Sistema != nullptr) {
-    const T_Sistema& si = *contesto_.Sistema;
-    for (int p = 1; p <= kNumeroPartite; ++p) {
-      const int pos = PosizioneDiPartita(p);
-      const QString casa = QString::fromStdString(si.Schedina[pos].SquadraCasa.Testo());
-      const QString fuori = QString::fromStdString(si.Schedina[pos].SquadraFuoriCasa.Testo());
-      const unsigned m = si.Pronostico.Maschera(pos);
-      pannello_->setItem(p - 1, 0,
-                         new QTableWidgetItem(casa.isEmpty() && fuori.isEmpty()
-                                                  ? QString()
-                                                  : casa + QStringLiteral(" - ") + fuori));
-      pannello_->setItem(p - 1, 1,
-                         new QTableWidgetItem(QString::fromStdString(
-                             p <= 12 ? SegnoToStr(m) : RisultatiToStr(m, 1))));
-    }
+    pannello_->SetSquadre(contesto_.Sistema->Schedina);
+    pannello_->SetPronostico(contesto_.Sistema->Pronostico);
   }
 
   auto* gruppoColonna = new QGroupBox(QStringLiteral("Colonna Vincente"), this);
@@ -214,7 +196,7 @@ void TFormSpoglio::Costruisci() {
   centro->addWidget(gruppoRis);
   centro->addWidget(grafico_, 1);
   auto* alto = new QHBoxLayout();
-  alto->addWidget(pannello_);
+  alto->addWidget(pannello_, 0, Qt::AlignTop);
   alto->addWidget(gruppoColonna, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(alto);

@@ -13,13 +13,13 @@
 #include "core/Colonna.h"
 #include "core/ListaColonne.h"
 #include "ui/FormDebugErrori.h"
+#include "ui/PannelloSc.h"
 
 class QBarSet;
 class QChartView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QValueAxis;
 
 namespace calvendo {
@@ -69,7 +69,8 @@ class TFormSpoglio : public QDialog {
   QPushButton* PulsanteSchedine() const { return schedine_; }
   QPushButton* PulsanteDebug() const { return debug_; }
   QPushButton* PulsanteAzzera() const { return azzera_; }
-  QTableWidget* PannelloSchedina() const { return pannello_; }
+  // The ticket of the system with its forecast, all 15 matches, display only.
+  TPannelloSc* PannelloSchedina() const { return pannello_; }
 
   // "Schedine": the winning slips by score, modal over this window.
   void ApriSchedine();
@@ -101,7 +102,7 @@ class TFormSpoglio : public QDialog {
   QPushButton* schedine_ = nullptr;
   QPushButton* debug_ = nullptr;
   QPushButton* azzera_ = nullptr;
-  QTableWidget* pannello_ = nullptr;
+  TPannelloSc* pannello_ = nullptr;
 };
 
 // "Spoglio" from memory: the check window on the current system's columns,

@@ -2,10 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -44,108 +42,6 @@ TSchedinaVin SchedinaDiIndice(const std::vector<T_Colonna>& colonne, int colPerS
 }
 
 // ---------------------------------------------------------------------------
-// Slip view
-
-TVistaSchedina::TVistaSchedina(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
-
-void TVistaSchedina::SetColPerSchedina(int n) {
-  colPerSchedina_ = std::clamp(n, 1, 2);
-  update();
-}
-
-void TVistaSchedina::SetColPerScontrino(int n) {
-  colPerScontrino_ = std::max(0, n);
-  update();
-}
-
-void TVistaSchedina::SetSchedina(const TSchedinaVin& schedina, const T_Colonna* colVin) {
-  schedina_ = schedina;
-  modoSpoglio_ = colVin != nullptr;
-  colVin_ = colVin != nullptr ? *colVin : T_Colonna{};
-  update();
-}
-
-std::uint32_t TVistaSchedina::NumeroScontrino(std::uint32_t numero, int colPerSchedina,
-                                              int colPerScontrino) {
-  if (colPerScontrino <= 0) return 0;
-  const std::uint64_t colonne = std::uint64_t{numero} * static_cast<unsigned>(colPerSchedina);
-  return static_cast<std::uint32_t>((colonne + static_cast<unsigned>(colPerScontrino) - 1) /
-                                    static_cast<unsigned>(colPerScontrino));
-}
-
-QString TVistaSchedina::Etichetta() const {
-  const QString n = QString::number(schedina_.NumSc);
-  if (colPerScontrino_ >= 1) {
-    return QStringLiteral("S.Nº %1  Sco.Nº %2")
-        .arg(n)
-        .arg(NumeroScontrino(schedina_.NumSc, colPerSchedina_, colPerScontrino_));
-  }
-  return colPerSchedina_ == 2 ? QStringLiteral("Sched. Nº ") + n
-                              : QStringLiteral("Schedina Nº ") + n;
-}
-
-void TVistaSchedina::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const int bordo = 6;
-  const QFontMetrics fm(font());
-  const int altezzaTitolo = fm.height() + 6;
-
-  // Header with the label, then the frame of the columns.
-  const QRect titolo(bordo, bordo, width() - 2 * bordo, altezzaTitolo);
-  QStyleOptionFrame opt;
-  opt.initFrom(this);
-  opt.lineWidth = 1;
-  opt.state |= QStyle::State_Sunken;
-  opt.rect = titolo;
-  style()->drawPrimitive(QStyle::PE_Frame, &opt, &p, this);
-  p.drawText(titolo, Qt::AlignCenter, Etichetta());
-
-  const QRect corpo(bordo, titolo.bottom() + bordo, width() - 2 * bordo,
-                    height() - titolo.bottom() - 2 * bordo);
-  p.fillRect(corpo, palette().base());
-  opt.rect = corpo;
-  style()->drawPrimitive(QStyle::PE_Frame, &opt, &p, this);
-
-  // 15 rows spread evenly over the frame, a line after matches 6 and 12.
-  const int altezzaTesto = fm.height();
-  const double passo = (corpo.height() - 4.0 - altezzaTesto) / 14.0;
-  auto yRiga = [&](int i) { return corpo.top() + 2 + static_cast<int>(i * passo + 0.5); };
-  p.setPen(palette().mid().color());
-  for (int dopo : {6, 12}) {
-    const int y = (yRiga(dopo - 1) + altezzaTesto + yRiga(dopo)) / 2;
-    p.drawLine(corpo.left() + 2, y, corpo.right() - 2, y);
-  }
-  const int larghezzaColonna = (corpo.width() - 12) / colPerSchedina_;
-  for (int k = 0; k < schedina_.Colonne && k < colPerSchedina_; ++k) {
-    const T_Colonna& c = schedina_.Dati[static_cast<std::size_t>(k)];
-    const bool vis = schedina_.Vis[static_cast<std::size_t>(k)];
-    const int x = corpo.left() + 6 + k * larghezzaColonna;
-    for (int partita = 1; partita <= kNumeroPartite; ++partita) {
-      const int pos = PosizioneDiPartita(partita);
-      const unsigned m = c.Maschera(pos);
-      if (m == 0) continue;
-      const std::string testo = partita <= 12 ? SegnoToStr(m) : RisultatiToStr(m, 8);
-      QColor colore = palette().text().color();
-      if (modoSpoglio_) {
-        if (!vis) {
-          colore = Qt::gray;
-        } else if ((m & colVin_.Maschera(pos)) == 0) {
-          colore = Qt::red;
-        } else {
-          colore = Qt::black;
-        }
-      }
-      p.setPen(colore);
-      const QRect cella(x, yRiga(partita - 1), larghezzaColonna - 4, altezzaTesto);
-      p.drawText(cella, Qt::AlignLeft | Qt::AlignVCenter,
-                 fm.elidedText(QString::fromStdString(testo), Qt::ElideRight, cella.width()));
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------
 // Row of slips
 
 TPannelloSchedine::TPannelloSchedine(int colPerSchedina, QWidget* parent) : QWidget(parent) {
@@ -154,10 +50,12 @@ TPannelloSchedine::TPannelloSchedine(int colPerSchedina, QWidget* parent) : QWid
   auto* riga = new QHBoxLayout();
   riga->setSpacing(4);
   for (int i = 0; i < visibili; ++i) {
-    auto* v = new TVistaSchedina(this);
+    auto* v = new TQuattroColonne(this);
     v->setObjectName(QStringLiteral("Schedina%1").arg(i + 1));
     v->SetColPerSchedina(colPerSchedina);
-    v->setMinimumWidth(colPerSchedina == 2 ? 180 : 100);
+    v->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Room for the header and the 15 rows of the slip.
+    v->setMinimumSize(colPerSchedina == 2 ? 180 : 100, 300);
     viste_.push_back(v);
     riga->addWidget(v, 1);
   }
@@ -174,8 +72,11 @@ TPannelloSchedine::TPannelloSchedine(int colPerSchedina, QWidget* parent) : QWid
 void TPannelloSchedine::Imposta(std::size_t numero, TFornitore fornitore, const T_Colonna* colVin) {
   numero_ = numero;
   fornitore_ = std::move(fornitore);
-  spoglio_ = colVin != nullptr;
   colVin_ = colVin != nullptr ? *colVin : T_Colonna{};
+  for (TQuattroColonne* v : viste_) {
+    v->SetModoSpoglio(colVin != nullptr);
+    v->ResetLast();
+  }
   const std::size_t visibili = viste_.size();
   const std::size_t massimo = numero_ > visibili ? numero_ - visibili : 0;
   {
@@ -189,19 +90,25 @@ void TPannelloSchedine::Imposta(std::size_t numero, TFornitore fornitore, const 
 }
 
 void TPannelloSchedine::SetColPerScontrino(int n) {
-  for (TVistaSchedina* v : viste_) v->SetColPerScontrino(n);
+  for (TQuattroColonne* v : viste_) v->SetColPerScontrino(std::max(0, n));
 }
 
 void TPannelloSchedine::AggiornaSchedine() {
   const auto inizio = static_cast<std::size_t>(std::max(0, barra_->value()));
   for (std::size_t i = 0; i < viste_.size(); ++i) {
+    TQuattroColonne* v = viste_[i];
     const std::size_t indice = inizio + i;
-    if (indice < numero_ && fornitore_) {
-      viste_[i]->SetSchedina(fornitore_(indice), spoglio_ ? &colVin_ : nullptr);
-      viste_[i]->show();
-    } else {
-      viste_[i]->hide();
+    if (indice >= numero_ || !fornitore_) {
+      v->hide();
+      continue;
     }
+    // A slip fills its first one or two places; the others stay empty.
+    const TSchedinaVin s = fornitore_(indice);
+    v->SetNumero(static_cast<int>(std::min<std::uint32_t>(
+        s.NumSc, static_cast<std::uint32_t>(std::numeric_limits<int>::max()))));
+    v->SetVisibilita(s.Vis[0], s.Vis[1], false, false);
+    v->SetColonne(s.Dati[0], s.Dati[1], T_Colonna{}, T_Colonna{}, colVin_, false);
+    v->show();
   }
 }
 

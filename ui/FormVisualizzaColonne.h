@@ -4,8 +4,8 @@
 // window shows four slips side by side (two when a slip holds two columns)
 // and a scroll bar runs through the rest.
 //
-// The slip view and the scrolling panel of slips are shared with the window
-// of the winning slips ("Schedine") of the check.
+// The scrolling row of slip views (TQuattroColonne) is shared with the
+// window of the winning slips ("Schedine") of the check.
 #pragma once
 
 #include <QDialog>
@@ -17,6 +17,7 @@
 
 #include "core/Colonna.h"
 #include "core/ListaColonne.h"
+#include "ui/QuattroColonne.h"
 
 class QScrollBar;
 class QLabel;
@@ -48,43 +49,9 @@ std::size_t NumeroSchedine(std::size_t colonne, int colPerSchedina);
 TSchedinaVin SchedinaDiIndice(const std::vector<T_Colonna>& colonne, int colPerSchedina,
                               std::size_t indice);
 
-// The slip view: a header with the slip's label and, below, its columns
-// match by match. With a winning column (check mode) each mark is black when
-// it is right and red when it is wrong, and a column without its flag is
-// grey.
-class TVistaSchedina : public QWidget {
-  Q_OBJECT
- public:
-  explicit TVistaSchedina(QWidget* parent = nullptr);
-
-  void SetColPerSchedina(int n);
-  void SetColPerScontrino(int n);
-  // colVin null: plain display.
-  void SetSchedina(const TSchedinaVin& schedina, const T_Colonna* colVin);
-  const TSchedinaVin& Schedina() const { return schedina_; }
-  // "Schedina Nº 3", "Sched. Nº 3" or, numbering the receipts,
-  // "S.Nº 3  Sco.Nº 2".
-  QString Etichetta() const;
-  // Receipt of the slip: its last column's place divided by the columns per
-  // receipt, rounded up.
-  static std::uint32_t NumeroScontrino(std::uint32_t numero, int colPerSchedina,
-                                       int colPerScontrino);
-
-  QSize sizeHint() const override { return {120, 330}; }
-  QSize minimumSizeHint() const override { return {90, 300}; }
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  TSchedinaVin schedina_;
-  T_Colonna colVin_{};
-  bool modoSpoglio_ = false;
-  int colPerSchedina_ = 1;
-  int colPerScontrino_ = 0;
-};
-
-// A row of slip views over a list of slips, with the scroll bar below.
+// A row of slip views over a list of slips, with the scroll bar below. With
+// a winning column the views are in check mode: right marks black, wrong
+// marks red, the columns without their flag grey.
 class TPannelloSchedine : public QWidget {
   Q_OBJECT
  public:
@@ -103,14 +70,13 @@ class TPannelloSchedine : public QWidget {
   int Visibili() const { return static_cast<int>(viste_.size()); }
   std::size_t Numero() const { return numero_; }
   QScrollBar* Barra() const { return barra_; }
-  TVistaSchedina* Vista(int i) const { return viste_[static_cast<std::size_t>(i)]; }
+  TQuattroColonne* Vista(int i) const { return viste_[static_cast<std::size_t>(i)]; }
 
  private:
-  std::vector<TVistaSchedina*> viste_;
+  std::vector<TQuattroColonne*> viste_;
   QScrollBar* barra_ = nullptr;
   std::size_t numero_ = 0;
   TFornitore fornitore_;
-  bool spoglio_ = false;
   T_Colonna colVin_{};
 };
 

@@ -32,16 +32,22 @@ struct RispostaMessaggio {
   bool Vista = false;
 };
 
-// Answers the next message box with the given button and keeps its text.
+// Answers the next message box with the given button and keeps its text;
+// other modal windows that open before it are left alone.
 inline void Rispondi(QObject* contesto, QMessageBox::StandardButton pulsante,
                      RispostaMessaggio& risposta) {
-  QuandoModale(contesto, [pulsante, &risposta](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (box == nullptr) return;
+  auto* sonda = new QTimer(contesto);
+  sonda->setInterval(5);
+  QObject::connect(sonda, &QTimer::timeout, contesto, [sonda, pulsante, &risposta] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    sonda->stop();
+    sonda->deleteLater();
     risposta.Testo = box->text();
     risposta.Vista = true;
     box->button(pulsante)->click();
   });
+  sonda->start();
 }
 
 }  // namespace calvendo::test

@@ -3,6 +3,7 @@
 // commands following; the system-file commands with their dialogs and
 // questions; the last ticket kept between runs; plug-ins as commands.
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "tests/ui/AiutiFinestre.h"
 #include "ui/ControlliPronostico.h"
 #include "ui/EditSchedina.h"
+#include "ui/FormGaranzie.h"
 #include "ui/FormPrinc.h"
 #include "ui/FormRicalcoloAutomatico.h"
 
@@ -364,6 +366,43 @@ class TestFinestraPrincipale : public QObject {
     QCOMPARE(s.NumeroConcorso, 31);
     QVERIFY(s.Modificato);
     QCOMPARE(w.TestoPannello(5), QStringLiteral(" Colonne Finali : "));
+  }
+
+  void keptWindowsComeBackAsTheyWereLeft() {
+    Ambiente a;
+    T_Sistema& s = *a.c.Sistema;
+    s.Pronostico = P("1X 1 1 1 . . 1 1 1 . . . 0-0 . .");
+    for (const T_Colonna& c : test::Elenco(s.Pronostico, 7)) s.ListaColonne.AggiungiColonna(c);
+    TFormPrinc w(a.c, QString());
+    w.show();
+    // Opens the guarantee window, reads its detail switch, sets it to imposta.
+    auto apri = [&](bool imposta) {
+      bool letto = false;
+      bool visto = false;
+      QTimer sonda;
+      sonda.setInterval(5);
+      connect(&sonda, &QTimer::timeout, this, [&] {
+        auto* f = w.findChild<TFormGaranzie*>(QStringLiteral("FormGaranzie"));
+        if (f == nullptr || !f->isVisible()) return;
+        sonda.stop();
+        auto* dettagli = f->findChild<QCheckBox*>(QStringLiteral("Dettagli"));
+        visto = dettagli != nullptr;
+        if (!visto) return f->reject();
+        letto = dettagli->isChecked();
+        dettagli->setChecked(imposta);
+        f->accept();
+      });
+      sonda.start();
+      w.Azione(QStringLiteral("Garanzie"))->trigger();
+      return std::make_pair(visto, letto);
+    };
+    const auto prima = apri(true);
+    QVERIFY(prima.first);
+    const bool iniziale = prima.second;
+    const auto dopo = apri(!iniziale);
+    QVERIFY(dopo.first);
+    QVERIFY(dopo.second);  // as it was left
+    QCOMPARE(apri(false).second, !iniziale);
   }
 
   void pluginsBecomeCommands() {

@@ -24,6 +24,7 @@
 #include "ui/FormSchedine.h"
 #include "ui/FormSpoglio.h"
 #include "ui/FormVisualizzaColonne.h"
+#include "ui/QuattroColonne.h"
 
 using namespace calvendo;
 using namespace calvendo::ui;
@@ -49,27 +50,66 @@ void DueOTreUno(TContestoProgramma& c) {
 class TestFinestreSpoglio : public QObject {
   Q_OBJECT
  private slots:
-  void slipLabelsNumberSlipsAndReceipts() {
+  // The viewer draws its slips with the program's slip view, one or two
+  // columns to a slip, in plain display (every mark black).
+  void theViewerShowsItsSlipsInTheSlipView() {
+    const std::vector<T_Colonna> colonne = {
+        P("1X 1 2 . . . X X X . . . 0-0+1-1 . ."),
+        P("2 2 2 . . . 1 1 1 . . . A . ."),
+        P("X X X . . . 2 2 2 . . . 3-2 . ."),
+    };
+    T_GestoreListaColonne lista;
+    Riempi(lista, colonne);
     struct Caso {
-      std::uint32_t numero;
-      int colPerSchedina, colPerScontrino;
-      QString etichetta;
+      int colPerSchedina;
+      int viste;
+      QString etichetta1, etichetta2;
     };
     const Caso casi[] = {
-        {3, 2, 5, QStringLiteral("S.Nº 3  Sco.Nº 2")},  // columns 5-6 lie on receipt 2
-        {5, 1, 5, QStringLiteral("S.Nº 5  Sco.Nº 1")},
-        {6, 1, 5, QStringLiteral("S.Nº 6  Sco.Nº 2")},
-        {7, 2, 0, QStringLiteral("Sched. Nº 7")},
-        {7, 1, 0, QStringLiteral("Schedina Nº 7")},
+        {1, 4, QStringLiteral("Schedina Nº 1"), QStringLiteral("Schedina Nº 2")},
+        {2, 2, QStringLiteral("Sched. Nº 1"), QStringLiteral("Sched. Nº 2")},
     };
-    for (const Caso& c : casi) {
-      TVistaSchedina v;
-      TSchedinaVin s;
-      s.NumSc = c.numero;
-      v.SetColPerSchedina(c.colPerSchedina);
-      v.SetColPerScontrino(c.colPerScontrino);
-      v.SetSchedina(s, nullptr);
-      QCOMPARE(v.Etichetta(), c.etichetta);
+    for (const Caso& k : casi) {
+      TFormVisCol f(lista, k.colPerSchedina);
+      f.show();
+      TPannelloSchedine* p = f.Pannello();
+      const QList<TQuattroColonne*> viste = f.findChildren<TQuattroColonne*>();
+      QCOMPARE(viste.size(), k.viste);
+      QCOMPARE(p->Visibili(), k.viste);
+      for (int i = 0; i < k.viste; ++i) {
+        TQuattroColonne* v = p->Vista(i);
+        QVERIFY(viste.contains(v));
+        QVERIFY(!v->ModoSpoglio());
+        QCOMPARE(v->ColPerSchedina(), k.colPerSchedina);
+        QCOMPARE(v->ColPerScontrino(), 0);
+      }
+      TQuattroColonne* prima = p->Vista(0);
+      TQuattroColonne* seconda = p->Vista(1);
+      QCOMPARE(prima->Numero(), 1);
+      QCOMPARE(prima->Etichetta(), k.etichetta1);
+      QCOMPARE(seconda->Numero(), 2);
+      QCOMPARE(seconda->Etichetta(), k.etichetta2);
+      QVERIFY(prima->Colonna(0) == colonne[0]);
+      QCOMPARE(prima->TestoCella(0, 0), QStringLiteral("1X"));
+      QCOMPARE(prima->TestoCella(0, 2), QStringLiteral("2"));
+      QCOMPARE(prima->TestoCella(0, 3), QString());
+      QCOMPARE(prima->TestoCella(0, 12), QStringLiteral("0-0,1-1"));
+      QCOMPARE(prima->ColoreCella(0, 0), QColor(Qt::black));
+      // Every one of the 15 rows fits in the slip's frame.
+      QVERIFY(prima->RettangoloCella(0, 14).bottom() <= TQuattroColonne::YC + prima->CH());
+      if (k.colPerSchedina == 2) {
+        // Slip 1 holds columns 1-2, slip 2 column 3 alone.
+        QVERIFY(prima->Colonna(1) == colonne[1]);
+        QCOMPARE(prima->TestoCella(1, 12), QStringLiteral("A"));
+        QVERIFY(seconda->Colonna(0) == colonne[2]);
+        QVERIFY(seconda->Colonna(1) == T_Colonna{});
+        for (int r = 0; r < 15; ++r) QCOMPARE(seconda->TestoCella(1, r), QString());
+      } else {
+        QVERIFY(seconda->Colonna(0) == colonne[1]);
+        QVERIFY(p->Vista(2)->Colonna(0) == colonne[2]);
+        QVERIFY(p->Vista(2)->isVisible());
+        QVERIFY(!p->Vista(3)->isVisible());
+      }
     }
   }
 
@@ -92,15 +132,21 @@ class TestFinestreSpoglio : public QObject {
     QCOMPARE(p->Visibili(), 2);
     QCOMPARE(p->Numero(), std::size_t{5});
     QCOMPARE(p->Barra()->maximum(), 3);
-    QCOMPARE(p->Vista(0)->Schedina().NumSc, 1u);
-    QVERIFY(p->Vista(0)->Schedina().Dati[1] == colonne[1]);
+    QCOMPARE(p->Vista(0)->Numero(), 1);
+    QVERIFY(p->Vista(0)->Colonna(1) == colonne[1]);
     p->Barra()->setValue(3);
-    QCOMPARE(p->Vista(0)->Schedina().NumSc, 4u);
-    const TSchedinaVin& ultima = p->Vista(1)->Schedina();
-    QCOMPARE(ultima.NumSc, 5u);
-    QCOMPARE(ultima.Colonne, 1);
-    QVERIFY(ultima.Dati[0] == colonne[8]);
-    QCOMPARE(p->Vista(1)->Etichetta(), QStringLiteral("Sched. Nº 5"));
+    QCOMPARE(p->Vista(0)->Numero(), 4);
+    QVERIFY(p->Vista(0)->Colonna(0) == colonne[6]);
+    QVERIFY(p->Vista(0)->Colonna(1) == colonne[7]);
+    TQuattroColonne* ultima = p->Vista(1);
+    QCOMPARE(ultima->Numero(), 5);
+    QVERIFY(ultima->Colonna(0) == colonne[8]);
+    QVERIFY(ultima->Colonna(1) == T_Colonna{});
+    QCOMPARE(ultima->Etichetta(), QStringLiteral("Sched. Nº 5"));
+    // Back to the start: the views show the first slips again.
+    p->Barra()->setValue(0);
+    QCOMPARE(p->Vista(1)->Numero(), 2);
+    QVERIFY(p->Vista(1)->Colonna(1) == colonne[3]);
 
     // One column per slip: 4 in view; a short list hides the views it does
     // not fill.
@@ -140,20 +186,29 @@ class TestFinestreSpoglio : public QObject {
     QVERIFY(f.PulsantePunteggio(7)->isChecked());
     QCOMPARE(f.Punteggio(), 7);
     QCOMPARE(f.Schedine(), (std::vector<std::uint32_t>{0, 1}));
-    const TSchedinaVin& s2 = f.Pannello()->Vista(1)->Schedina();
-    QCOMPARE(s2.NumSc, 2u);
-    QVERIFY(s2.Vis[0]);   // 8 right
-    QVERIFY(!s2.Vis[1]);  // nothing right
+    // The slips are drawn in check mode against the winning column.
+    TQuattroColonne* s2 = f.Pannello()->Vista(1);
+    QVERIFY(s2->ModoSpoglio());
+    QCOMPARE(s2->Numero(), 2);
+    QVERIFY(s2->Colonna(0) == nove);
+    QVERIFY(s2->Colonna(1) == zero);
+    QVERIFY(s2->Visibile(0));                            // 8 right
+    QVERIFY(!s2->Visibile(1));                           // nothing right
+    QCOMPARE(s2->ColoreCella(0, 0), QColor(Qt::black));  // "1" against "1"
+    QCOMPARE(s2->ColoreCella(0, 9), QColor(Qt::red));    // "2" against "X"
+    QCOMPARE(s2->ColoreCella(1, 0), QColor(Qt::gray));   // a column without the score
 
     QVERIFY(ris[6] > 0);
     QTest::mouseClick(f.PulsantePunteggio(6), Qt::LeftButton);
     QCOMPARE(f.Punteggio(), 6);
     QCOMPARE(f.Schedine(), (std::vector<std::uint32_t>{0, 2}));
-    const TSchedinaVin& s1 = f.Pannello()->Vista(0)->Schedina();
-    QVERIFY(!s1.Vis[0]);
-    QVERIFY(s1.Vis[1]);
-    QVERIFY(!f.Pannello()->Vista(1)->Schedina().Vis[1]);  // slip 3 has one column
-    QCOMPARE(f.Pannello()->Vista(1)->Schedina().NumSc, 3u);
+    TQuattroColonne* s1 = f.Pannello()->Vista(0);
+    QCOMPARE(s1->Numero(), 1);
+    QVERIFY(!s1->Visibile(0));
+    QVERIFY(s1->Visibile(1));
+    QVERIFY(!f.Pannello()->Vista(1)->Visibile(1));  // slip 3 has one column
+    QVERIFY(f.Pannello()->Vista(1)->Colonna(1) == T_Colonna{});
+    QCOMPARE(f.Pannello()->Vista(1)->Numero(), 3);
 
     // Receipts: with 5 columns each, slip 3 (columns 5-6) is on receipt 2.
     QVERIFY(!f.ColPerScontrino()->isEnabled());
