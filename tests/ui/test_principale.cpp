@@ -3,8 +3,8 @@
 // commands following; the system-file commands with their dialogs and
 // questions; the last ticket kept between runs; plug-ins as commands.
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
