@@ -26,6 +26,22 @@ inline void QuandoModale(QObject* contesto, const std::function<void(QWidget*)>&
   sonda->start();
 }
 
+// Runs azione once a modal window of class T is up, handing it that window;
+// other modal windows that open before it (progress windows) are left alone.
+template <class T>
+void QuandoAperta(QObject* contesto, const std::function<void(T*)>& azione) {
+  auto* sonda = new QTimer(contesto);
+  sonda->setInterval(5);
+  QObject::connect(sonda, &QTimer::timeout, contesto, [sonda, azione] {
+    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (w == nullptr || !w->isVisible()) return;
+    sonda->stop();
+    sonda->deleteLater();
+    azione(w);
+  });
+  sonda->start();
+}
+
 // What the message box said, once it was answered.
 struct RispostaMessaggio {
   QString Testo;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,6 +32,7 @@
 #include "ui/FormGaranzie.h"
 #include "ui/FormPrinc.h"
 #include "ui/FormRicalcoloAutomatico.h"
+#include "ui/FormSpoglio.h"
 
 using namespace calvendo;
 using namespace calvendo::ui;
@@ -403,6 +405,37 @@ class TestFinestraPrincipale : public QObject {
     QVERIFY(dopo.first);
     QVERIFY(dopo.second);  // as it was left
     QCOMPARE(apri(false).second, !iniziale);
+  }
+
+  void spoglioFromAColumnFile() {
+    // The columns come from a file the user picks, merged, not from the system.
+    Ambiente a;
+    a.c.Configurazione.AccorpamentoAut = true;
+    std::filesystem::create_directories(a.c.Cartelle.Colonne);
+    const auto file = a.c.Cartelle.Colonne / "Giocate.Bcl";
+    {
+      T_GestoreListaColonne l(a.c);
+      for (const T_Colonna& c : test::Elenco(P("1X 1 1 1 . . 1 1 1 . . . 0-0 . ."), 7))
+        l.AggiungiColonna(c);
+      QVERIFY(l.SalvaSuFile(file));
+    }
+    TFormPrinc w(a.c, QString());
+    w.show();
+    QVERIFY(w.Azione(QStringLiteral("SpoglioFile"))->isEnabled());
+    int colonne = -1;
+    calvendo::test::QuandoAperta<QFileDialog>(this, [&](QFileDialog* dialogo) {
+      dialogo->selectFile(QString::fromStdString(file.string()));
+      calvendo::test::QuandoAperta<TFormSpoglio>(this, [&](TFormSpoglio* spoglio) {
+        colonne = spoglio->Colonne().NumeroDiColonne;
+        spoglio->reject();
+      });
+      static_cast<QDialog*>(dialogo)->accept();
+    });
+    w.Azione(QStringLiteral("SpoglioFile"))->trigger();
+    // Seven columns of 7: the three choices of section 1 with match 1 played
+    // "1" or "X", and the one without it; merged, the pairs become doubles.
+    QCOMPARE(colonne, 4);
+    QCOMPARE(a.c.Sistema->ListaColonne.NumeroDiColonne, 0);
   }
 
   void pluginsBecomeCommands() {
