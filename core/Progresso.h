@@ -34,6 +34,9 @@ class IAvvisi {
  public:
   virtual ~IAvvisi() = default;
   virtual void Mostra(TipoAvviso tipo, std::string_view testo) = 0;
+  // A Yes/No question; true for Yes. Without a user to ask (the command-line
+  // tool) the answer is Yes.
+  virtual bool Chiedi(std::string_view /*domanda*/) { return true; }
 };
 
 }  // namespace calvendo

@@ -150,6 +150,11 @@ bool T_Sistema::Riduci(std::int64_t* scoperte) {
   TRidEngineCalvendo engine(1);
   TProgressoRiduzione progresso(*this, engine, Finestra(), !SviluppoInRicalcolo);
   engine.Form = &progresso;
+  // Short of memory, the engine asks whether to go on with the slow coverage.
+  engine.Domanda = [this](std::string_view domanda) {
+    IAvvisi* a = ListaColonne.Ambiente().Avvisi();
+    return a == nullptr || a->Chiedi(domanda);
+  };
   engine.ImportaColonne(candidate, daCoprire, Elaborazione.Avanzate.Copertura);
   ListaColonne.Clear();
   const bool ok = engine.CercaCoperture() &&

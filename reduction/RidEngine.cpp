@@ -173,8 +173,8 @@ int TRidEngineGenerico::CaricoMemoria() {
   return caricoMemoria_;
 }
 
-bool TRidEngineGenerico::Conferma(std::string_view /*domanda*/) {
-  return true;
+bool TRidEngineGenerico::Conferma(std::string_view domanda) {
+  return !Domanda || Domanda(domanda);
 }
 
 bool TRidEngineGenerico::Annulla() {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -161,6 +162,8 @@ class TRidEngineGenerico {
   std::vector<std::uint8_t> TipoColonne;
   bool OnTheFly = false;
   bool Clonato = false;
+  // Asks the user a Yes/No question (true: Yes); empty: the answer is Yes.
+  std::function<bool(std::string_view)> Domanda;
 
   // Now as a date-time (days since 30 December 1899).
   static double Adesso();

@@ -251,6 +251,8 @@ class TestFinestraSviluppo : public QObject {
     auto* calcolo = w.findChild<QAction*>(QStringLiteral("CalcoloColonne"));
     QVERIFY(calcolo != nullptr);
     QVERIFY(calcolo->isEnabled());
+    IAvvisi* const avvisiDellaFinestra = c.GestoreAvvisi;
+    QVERIFY(avvisiDellaFinestra != nullptr);  // the main window shows model messages
 
     // While the window is open: note what it shows, press "Annulla" once the
     // development is visibly under way. A development that never reports is
@@ -286,7 +288,7 @@ class TestFinestraSviluppo : public QObject {
     QCOMPARE(s.ListaColonne.NumeroDiColonne, 0);
     QVERIFY(s.Count < totali);
     QCOMPARE(s.FinestraSviluppo, nullptr);
-    QVERIFY(c.GestoreAvvisi == nullptr);
+    QCOMPARE(c.GestoreAvvisi, avvisiDellaFinestra);  // given back after the development
   }
 };
 

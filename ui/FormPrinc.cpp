@@ -175,6 +175,10 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
       statusBar()->addWidget(pannelli_[i]);
   }
 
+  // Messages and questions of the model appear as the program's message boxes.
+  avvisi_ = std::make_unique<TAvvisiFinestra>(this);
+  avvisiPrecedenti_ = std::exchange(contesto_.GestoreAvvisi, avvisi_.get());
+
   // The windows that live for the whole run.
   formSaver_ = std::make_unique<TFormSaverLoc>();
   accorpamento_ = new TFormAccorpamento(this);
@@ -189,6 +193,7 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
 
 TFormPrinc::~TFormPrinc() {
   if (contesto_.FinestraAccorpamento == accorpamento_) contesto_.FinestraAccorpamento = nullptr;
+  if (contesto_.GestoreAvvisi == avvisi_.get()) contesto_.GestoreAvvisi = avvisiPrecedenti_;
   // The child windows and controls go after this object: nothing they report
   // while they are destroyed may reach it any more.
   for (QObject* figlio : findChildren<QObject*>())

@@ -18,6 +18,7 @@ class QToolBar;
 class QPushButton;
 
 namespace calvendo {
+class IAvvisi;
 class TContestoProgramma;
 class T_Sistema;
 class T_GestoreListaColonne;
@@ -29,6 +30,7 @@ class TEditSchedina;
 class TFormSaverLoc;
 class TFormAccorpamento;
 class TFormRicalcoloAutomatico;
+class TAvvisiFinestra;
 
 // What a file dialog of the main window asks.
 struct TDialogoFile {
@@ -135,6 +137,8 @@ class TFormPrinc : public QMainWindow {
   std::unique_ptr<TFormSaverLoc> formSaver_;
   TFormAccorpamento* accorpamento_ = nullptr;
   TFormRicalcoloAutomatico* ricalcolo_ = nullptr;
+  std::unique_ptr<TAvvisiFinestra> avvisi_;
+  IAvvisi* avvisiPrecedenti_ = nullptr;
   QToolBar* barraStrumenti_ = nullptr;
   QToolBar* barraCondizioni_ = nullptr;
   QMenu* menuCondizioni_ = nullptr;

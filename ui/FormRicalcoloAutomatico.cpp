@@ -213,8 +213,9 @@ bool EseguiRicalcolo(TContestoProgramma& contesto, QWidget* finestraPrincipale,
   // disabled and the model's messages wait.
   QPointer<QWidget> principale(finestraPrincipale);
   if (principale) principale->setEnabled(false);
-  TAvvisiDifferiti avvisi;
-  IAvvisi* avvisiPrecedenti = std::exchange(contesto.GestoreAvvisi, &avvisi);
+  IAvvisi* avvisiPrecedenti = contesto.GestoreAvvisi;
+  TAvvisiDifferiti avvisi(avvisiPrecedenti);
+  contesto.GestoreAvvisi = &avvisi;
   IProgressoSviluppo* precedente = std::exchange(s.FinestraRicalcolo, &finestra.Progresso());
   finestra.inCorso_ = true;
   finestra.spegniDopo_ = false;

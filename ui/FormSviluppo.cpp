@@ -253,6 +253,8 @@ bool TFormSviluppo::Avvia() {
 
   // The worker owns the system until it is joined: messages are kept for
   // later, progress goes through the queued signals.
+  // Questions of the work are asked by the program's usual handler.
+  avvisi_ = std::make_unique<TAvvisiDifferiti>(contesto_.GestoreAvvisi);
   avvisiPrecedenti_ = std::exchange(contesto_.GestoreAvvisi, avvisi_.get());
   finestraPrecedente_ = std::exchange(sistema_.FinestraSviluppo, &progresso_);
   sistema_.SviluppoInRicalcolo = false;

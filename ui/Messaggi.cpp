@@ -1,5 +1,8 @@
 #include "ui/Messaggi.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
@@ -88,6 +91,26 @@ void TAvvisiFinestra::Mostra(TipoAvviso tipo, std::string_view testo) {
                                                            : TipoMessaggio::Informazione;
   MessaggioProgramma(parent_, t,
                      QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size())));
+}
+
+bool TAvvisiFinestra::Chiedi(std::string_view domanda) {
+  return MessaggioProgramma(
+             parent_, TipoMessaggio::Conferma,
+             QString::fromUtf8(domanda.data(), static_cast<qsizetype>(domanda.size())),
+             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool TAvvisiDifferiti::Chiedi(std::string_view domanda) {
+  if (domande_ == nullptr) return true;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) return domande_->Chiedi(domanda);
+  // The worker waits while the window thread asks.
+  const std::string testo(domanda);
+  bool risposta = true;
+  QMetaObject::invokeMethod(
+      app, [this, &testo, &risposta] { risposta = domande_->Chiedi(testo); },
+      Qt::BlockingQueuedConnection);
+  return risposta;
 }
 
 void TAvvisiDifferiti::Mostra(TipoAvviso tipo, std::string_view testo) {

@@ -30,6 +30,8 @@ class TAvvisiFinestra final : public IAvvisi {
  public:
   explicit TAvvisiFinestra(QWidget* parent = nullptr) : parent_(parent) {}
   void Mostra(TipoAvviso tipo, std::string_view testo) override;
+  // A "Conferma" box with Yes and No.
+  bool Chiedi(std::string_view domanda) override;
 
  private:
   QWidget* parent_;
@@ -39,12 +41,17 @@ class TAvvisiFinestra final : public IAvvisi {
 // message box: kept in order and handed on once the work is over.
 class TAvvisiDifferiti final : public IAvvisi {
  public:
+  // domande: who answers the questions of the work (on the window thread,
+  // while the worker waits); null answers Yes.
+  explicit TAvvisiDifferiti(IAvvisi* domande = nullptr) : domande_(domande) {}
   void Mostra(TipoAvviso tipo, std::string_view testo) override;
+  bool Chiedi(std::string_view domanda) override;
   // Hands every kept message to destinazione (none when it is null) and
   // forgets them.
   void Consegna(IAvvisi* destinazione);
 
  private:
+  IAvvisi* domande_;
   std::mutex mutex_;
   std::vector<std::pair<TipoAvviso, std::string>> avvisi_;
 };

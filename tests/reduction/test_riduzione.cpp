@@ -442,6 +442,33 @@ TEST(RidGenerico, MemoriaScarsaPassaAlCalcoloAlVolo) {
   EXPECT_EQ(rifiutata.domande, 1);
 }
 
+// The program asks its question through Domanda; without it the answer is Yes.
+class TEngineSoloMemoria : public TEngineProva {
+ public:
+  using TEngineProva::TEngineProva;
+
+ protected:
+  int CaricoMemoria() override { return ricerche > 150 ? 95 : 40; }
+};
+
+TEST(RidGenerico, LaDomandaSullaMemoriaPassaAlChiamante) {
+  const auto problema = ProblemaCasuale(5, 300, 200);
+  for (const bool risposta : {true, false}) {
+    TEngineSoloMemoria e(problema);
+    std::vector<std::string> domande;
+    e.Domanda = [&](std::string_view d) {
+      domande.emplace_back(d);
+      return risposta;
+    };
+    EXPECT_EQ(e.CercaCoperture(), risposta);
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande.front(), kDomandaMemoria);
+  }
+  TEngineSoloMemoria senza(problema);
+  EXPECT_TRUE(senza.CercaCoperture());
+  EXPECT_TRUE(senza.OnTheFly);
+}
+
 // ---------------------------------------------------------------------------
 // The game engine
 
