@@ -4,12 +4,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 #include "core/Schedina.h"
@@ -396,6 +398,22 @@ void TGrigliaCelle::ImpostaCella(int riga, int colonna, const QString& testo) {
     setItem(riga, colonna, i);
   }
   i->setText(testo);
+}
+
+bool TGrigliaCelle::viewportEvent(QEvent* e) {
+  // Long team names do not fit the narrow cells: the whole text shows on hover.
+  if (e->type() == QEvent::ToolTip) {
+    const auto* h = static_cast<QHelpEvent*>(e);
+    const QTableWidgetItem* i = itemAt(h->pos());
+    if (i != nullptr && !i->text().isEmpty() &&
+        fontMetrics().horizontalAdvance(i->text()) > visualItemRect(i).width() - 4) {
+      QToolTip::showText(h->globalPos(), i->text(), viewport());
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QTableWidget::viewportEvent(e);
 }
 
 QLineEdit* TGrigliaCelle::EditorAperto() const {

@@ -190,6 +190,10 @@ class TGrigliaCelle : public QTableWidget {
 
   int PrimaColonnaEditabile() const { return primaColonna_; }
 
+ protected:
+  bool viewportEvent(QEvent* e) override;
+
+ public:
   // Key filter of the in-place editor and of the grid: false refuses a key
   // typed with Caratteri characters already in the cell.
   virtual bool TastoAmmessoInCella(const QString& testo, int caratteri) const;

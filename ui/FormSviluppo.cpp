@@ -43,7 +43,8 @@ QChartView* Torta(QPieSeries* serie, QWidget* parent) {
   chart->setMargins(QMargins(0, 0, 0, 0));
   auto* vista = new QChartView(chart, parent);  // the view owns the chart
   vista->setRenderHint(QPainter::Antialiasing);
-  vista->setMinimumSize(260, 160);
+  // Wide enough for the pie and the longest legend ("Risparmio").
+  vista->setMinimumSize(290, 160);
   return vista;
 }
 

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include "core/Schedina.h"
@@ -108,6 +109,26 @@ class TestControlli : public QObject {
   Q_OBJECT
 
  private slots:
+  void aTeamNameTooLongForItsCellShowsWholeOnHover() {
+    TEditPartite e;
+    e.show();
+    T_Schedina sch{};
+    PartitaSchedina(sch, 2).SquadraCasa.Imposta("FC Internazionale Milano");
+    PartitaSchedina(sch, 2).SquadraFuoriCasa.Imposta("Inter");
+    e.SetSchedina(sch);
+    auto* g = e.findChildren<TGrigliaCelle*>().value(0);
+    QVERIFY(g != nullptr);
+    auto suggerimento = [&](int colonna) {
+      QToolTip::hideText();
+      const QPoint p = g->visualItemRect(g->item(1, colonna)).center();
+      QHelpEvent h(QEvent::ToolTip, p, g->viewport()->mapToGlobal(p));
+      QApplication::sendEvent(g->viewport(), &h);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(suggerimento(2), QString());  // "Inter" fits: no tip
+    QCOMPARE(suggerimento(1), QStringLiteral("FC Internazionale Milano"));
+  }
+
   // A picture left by an interrupted run would change the editors.
   void initTestCase() { RimuoviMaschera(); }
   void cleanupTestCase() { RimuoviMaschera(); }
