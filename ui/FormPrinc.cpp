@@ -321,13 +321,13 @@ void TFormPrinc::CreaMenu() {
   spoglioMemoria->setIconText(QStringLiteral("Spoglio"));
   connect(spoglioMemoria, &QAction::triggered, this, [this] {
     PallaStop();
-    EseguiSpoglio(contesto_, this);
+    EseguiSpoglio(contesto_, this, formSaver_.get());
     PallaStart();
   });
   connect(azione(spoglio, "Da &File", "SpoglioFile"), &QAction::triggered, this, [this] {
     ColonneDaFile([this](const T_GestoreListaColonne& l) {
       PallaStop();
-      EseguiSpoglio(contesto_, l, this);
+      EseguiSpoglio(contesto_, l, this, formSaver_.get());
       PallaStart();
     });
   });

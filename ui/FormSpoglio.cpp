@@ -1,5 +1,7 @@
 #include "ui/FormSpoglio.h"
 
+#include "ui/FormSaver.h"
+
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -318,15 +320,26 @@ void TFormSpoglio::ImpostaAbilitazioni() {
   debug_->setEnabled(spoglioEffettuato_);
 }
 
-void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent) {
-  TFormSpoglio f(contesto, parent);
+namespace {
+
+// The window's controls come back as the user left them in this run.
+void MostraRicordando(TFormSpoglio& f, TFormSaver* saver) {
+  if (saver != nullptr) saver->Ripristina(f);
   f.exec();
+  if (saver != nullptr) saver->Acquisisce(f);
+}
+
+}  // namespace
+
+void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent, TFormSaver* saver) {
+  TFormSpoglio f(contesto, parent);
+  MostraRicordando(f, saver);
 }
 
 void EseguiSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
-                   QWidget* parent) {
+                   QWidget* parent, TFormSaver* saver) {
   TFormSpoglio f(contesto, colonne, parent);
-  f.exec();
+  MostraRicordando(f, saver);
 }
 
 }  // namespace calvendo::ui

@@ -28,6 +28,8 @@ class TContestoProgramma;
 
 namespace calvendo::ui {
 
+class TFormSaver;
+
 // One field of a column in the program's notation: for matches 1-12 the
 // signs "1", "X", "2" in any combination ("1X", "1X2"); for matches 13-15
 // outcome names joined by "+" ("0-0+1-1", "A"); "." or nothing for a match not
@@ -107,10 +109,10 @@ class TFormSpoglio : public QDialog {
 
 // "Spoglio" from memory: the check window on the current system's columns,
 // shown modally.
-void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent);
+void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent, TFormSaver* saver = nullptr);
 // "Spoglio" on a column set the caller loaded (from a column file, merged as
 // the caller wishes), shown modally.
 void EseguiSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
-                   QWidget* parent);
+                   QWidget* parent, TFormSaver* saver = nullptr);
 
 }  // namespace calvendo::ui
