@@ -169,11 +169,14 @@ void TFormSpoglio::Costruisci() {
   chart->addSeries(serie);
   auto* asseCategorie = new QBarCategoryAxis(chart);
   asseCategorie->append(categorie);
+  // The points are one character each: never cut them to "...".
+  asseCategorie->setTruncateLabels(false);
   chart->addAxis(asseCategorie, Qt::AlignLeft);
   serie->attachAxis(asseCategorie);
   asseValori_ = new QValueAxis(chart);
   asseValori_->setLabelFormat(QStringLiteral("%d"));
   asseValori_->setRange(0, 1);
+  asseValori_->setTickCount(2);
   chart->addAxis(asseValori_, Qt::AlignBottom);
   serie->attachAxis(asseValori_);
   chart->legend()->hide();
@@ -302,6 +305,12 @@ void TFormSpoglio::MostraRis() {
     massimo = std::max(massimo, ris_[i]);
   }
   asseValori_->setRange(0, massimo);
+  // Whole numbers only: one division per settina while they are few, round
+  // steps beyond.
+  if (massimo <= 5)
+    asseValori_->setTickCount(massimo + 1);
+  else
+    asseValori_->applyNiceNumbers();
 }
 
 void TFormSpoglio::EditColonnaModificato() {
