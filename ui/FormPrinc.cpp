@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -188,10 +189,12 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
 
   CaricaSfondo();
   RipristinaDisposizione();
+  qApp->installEventFilter(this);
   AggiornaStatusLine();
 }
 
 TFormPrinc::~TFormPrinc() {
+  qApp->removeEventFilter(this);
   if (contesto_.FinestraAccorpamento == accorpamento_) contesto_.FinestraAccorpamento = nullptr;
   if (contesto_.GestoreAvvisi == avvisi_.get()) contesto_.GestoreAvvisi = avvisiPrecedenti_;
   // The child windows and controls go after this object: nothing they report
@@ -588,6 +591,32 @@ void TFormPrinc::changeEvent(QEvent* e) {
     AggiornaAbilitazioni();
     AggiornaStatusLine();
   }
+}
+
+// The program's windows ("Form..." dialogs) open at the size the user last
+// gave them, in this run or an earlier one; the size is kept in the bar-layout
+// file. Windows that place and size themselves are left alone.
+bool TFormPrinc::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+  auto* d = qobject_cast<QDialog*>(o);
+  if (d == nullptr || !d->isWindow() || qobject_cast<QMessageBox*>(d) != nullptr) return false;
+  const QString nome = d->objectName();
+  static const QStringList fisse{QStringLiteral("FormSviluppo"),
+                                 QStringLiteral("FormRicalcoloAutomatico"),
+                                 QStringLiteral("FormAccorpamento"), QStringLiteral("FormAccorpa")};
+  if (!nome.startsWith(QStringLiteral("Form")) || fisse.contains(nome)) return false;
+  if (d->minimumSize() == d->maximumSize()) return false;  // fixed size
+  QSettings ini(NomeIni(), QSettings::IniFormat);
+  const QString chiave = QStringLiteral("Finestre/") + nome;
+  if (e->type() == QEvent::Hide) {
+    ini.setValue(chiave, d->size());
+  } else if (const QSize s = ini.value(chiave).toSize(); s.isValid()) {
+    // Same centre as Qt gave the window at its first size.
+    const QPoint centro = d->geometry().center();
+    d->resize(s.expandedTo(d->minimumSize()));
+    d->move(centro - d->rect().center());
+  }
+  return false;
 }
 
 void TFormPrinc::SalvaDisposizione() const {

@@ -102,6 +102,8 @@ class TFormPrinc : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // Remembers the size of the program's windows (see TFormPrinc.cpp).
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void CreaMenu();

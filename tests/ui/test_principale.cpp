@@ -438,6 +438,33 @@ class TestFinestraPrincipale : public QObject {
     QCOMPARE(a.c.Sistema->ListaColonne.NumeroDiColonne, 0);
   }
 
+  void windowSizesAreRemembered() {
+    Ambiente a;
+    // Opens the comment window, notes its size, gives it a new one, closes it.
+    auto apri = [&](TFormPrinc& w, QSize nuova) {
+      QSize vista;
+      calvendo::test::QuandoAperta<QDialog>(this, [&](QDialog* d) {
+        vista = d->size();
+        d->resize(nuova);
+        d->reject();
+      });
+      w.Azione(QStringLiteral("Commento"))->trigger();
+      return vista;
+    };
+    QSize prima;
+    {
+      TFormPrinc w(a.c, QString());
+      w.show();
+      prima = apri(w, QSize(640, 420));
+      QCOMPARE(apri(w, QSize(700, 450)), QSize(640, 420));
+    }
+    QVERIFY(prima != QSize(700, 450));
+    // The next run opens it at the last size.
+    TFormPrinc w(a.c, QString());
+    w.show();
+    QCOMPARE(apri(w, prima), QSize(700, 450));
+  }
+
   void pluginsBecomeCommands() {
     Ambiente a;
     const auto cartella = a.c.Cartelle.Programma / "Plug-ins";
