@@ -63,6 +63,60 @@ QString Testo(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+TGrigliaPronosticoBase::TGrigliaPronosticoBase(int puntiFont, QWidget* parent)
+    : QWidget(parent),
+      coloreBordi_(ColoreWindows(kRosso)),
+      coloreSfondo_(ColoreWindows(kGiallo)),
+      coloreTesto_(ColoreWindows(kNero)),
+      sfondoSelezionato_(ColoreWindows(kLime)),
+      fontTesto_(FontControlli(puntiFont)) {}
+
+void TGrigliaPronosticoBase::SetPronostico(const T_Colonna& pronostico) {
+  pronostico_ = pronostico;
+  modificato_ = false;
+  update();
+}
+
+void TGrigliaPronosticoBase::SetColoreBordi(const QColor& c) {
+  coloreBordi_ = c;
+  update();
+}
+void TGrigliaPronosticoBase::SetColoreSfondo(const QColor& c) {
+  coloreSfondo_ = c;
+  update();
+}
+void TGrigliaPronosticoBase::SetColoreTesto(const QColor& c) {
+  coloreTesto_ = c;
+  update();
+}
+void TGrigliaPronosticoBase::SetSfondoSelezionato(const QColor& c) {
+  sfondoSelezionato_ = c;
+  update();
+}
+void TGrigliaPronosticoBase::SetFontTesto(const QFont& f) {
+  fontTesto_ = f;
+  update();
+}
+
+void TGrigliaPronosticoBase::mouseDoubleClickEvent(QMouseEvent* e) {
+  e->accept();
+}
+
+void TGrigliaPronosticoBase::DisegnaCella(QPainter& p, int x0, int x1, int y0, int altezza,
+                                          bool marcata, const QString& testo) const {
+  const QRect interno(x0 + 1, y0 + 2, x1 - x0 - 1, altezza - 2);
+  p.fillRect(interno, marcata ? sfondoSelezionato_ : coloreSfondo_);
+  p.setPen(coloreTesto_);
+  p.drawText(interno, Qt::AlignCenter, testo);
+  p.fillRect(x0, y0, 1, altezza + 2, coloreBordi_);
+}
+
+void TGrigliaPronosticoBase::SegnaModifica() {
+  update();
+  modificato_ = true;
+  emit Modificato();
+}
+
 // ---------------------------------------------------------------------------
 // TGraphPronostico.
 //
@@ -72,47 +126,14 @@ QString Testo(std::string_view utf8) {
 // refused, plus the one above each refused row, which belongs to the cell
 // below it.
 
-TGraphPronostico::TGraphPronostico(QWidget* parent)
-    : QWidget(parent),
-      coloreBordi_(ColoreWindows(kRosso)),
-      coloreSfondo_(ColoreWindows(kGiallo)),
-      coloreTesto_(ColoreWindows(kNero)),
-      sfondoSelezionato_(ColoreWindows(kLime)),
-      fontTesto_(FontControlli(9)) {}
+TGraphPronostico::TGraphPronostico(QWidget* parent) : TGrigliaPronosticoBase(9, parent) {}
 
 QSize TGraphPronostico::sizeHint() const {
   return {63, 12 * 19 + kGapGruppi + 13};
 }
 
-void TGraphPronostico::SetPronostico(const T_Colonna& pronostico) {
-  pronostico_ = pronostico;
-  modificato_ = false;
-  update();
-}
-
 bool TGraphPronostico::PronosticoCompleto(int /*lunghezza*/) const {
   return PartiteSezione(pronostico_, 1) >= 3 && PartiteSezione(pronostico_, 2) >= 3;
-}
-
-void TGraphPronostico::SetColoreBordi(const QColor& c) {
-  coloreBordi_ = c;
-  update();
-}
-void TGraphPronostico::SetColoreSfondo(const QColor& c) {
-  coloreSfondo_ = c;
-  update();
-}
-void TGraphPronostico::SetColoreTesto(const QColor& c) {
-  coloreTesto_ = c;
-  update();
-}
-void TGraphPronostico::SetSfondoSegnoSelezionato(const QColor& c) {
-  sfondoSelezionato_ = c;
-  update();
-}
-void TGraphPronostico::SetFontTesto(const QFont& f) {
-  fontTesto_ = f;
-  update();
 }
 
 QPoint TGraphPronostico::AngoloCella(int partita, int colonna) const {
@@ -125,22 +146,19 @@ void TGraphPronostico::paintEvent(QPaintEvent* /*e*/) {
   const int a = ASegno();
   if (l < 3 || a < 3) return;
   QPainter p(this);
-  p.setFont(FontAdattato(fontTesto_, QStringLiteral("X"), l - 2, a - 2));
+  p.setFont(FontAdattato(FontTesto(), QStringLiteral("X"), l - 2, a - 2));
+  const QColor bordi = ColoreBordi();
   for (int r = 0; r < 12; ++r) {
     const int y0 = r * a + (r >= 6 ? kGapGruppi : 0);
     const unsigned m = pronostico_.Segni[static_cast<std::size_t>(PosizioneDiPartita(r + 1))];
     for (int c = 0; c < 3; ++c) {
       const int x0 = c * l;
-      const int x1 = c == 2 ? width() - 1 : x0 + l;
-      const QRect interno(x0 + 1, y0 + 2, x1 - x0 - 1, a - 2);
-      p.fillRect(interno, (m & (1u << c)) ? sfondoSelezionato_ : coloreSfondo_);
-      p.setPen(coloreTesto_);
-      p.drawText(interno, Qt::AlignCenter, TestoSegno(c));
-      p.fillRect(x0, y0, 1, a + 2, coloreBordi_);
+      DisegnaCella(p, x0, c == 2 ? width() - 1 : x0 + l, y0, a, (m & (1u << c)) != 0,
+                   TestoSegno(c));
     }
-    p.fillRect(width() - 1, y0, 1, a + 2, coloreBordi_);
-    p.fillRect(0, y0, width(), 2, coloreBordi_);
-    if (r == 5 || r == 11) p.fillRect(0, y0 + a, width(), 2, coloreBordi_);
+    p.fillRect(width() - 1, y0, 1, a + 2, bordi);
+    p.fillRect(0, y0, width(), 2, bordi);
+    if (r == 5 || r == 11) p.fillRect(0, y0 + a, width(), 2, bordi);
   }
 }
 
@@ -160,14 +178,8 @@ void TGraphPronostico::mousePressEvent(QMouseEvent* e) {
   if (r > 11 || c > 2) return;
   auto& segno = pronostico_.Segni[static_cast<std::size_t>(PosizioneDiPartita(r + 1))];
   segno = static_cast<std::uint8_t>(segno ^ (1u << c));
-  update();
   sxPremuto_ = true;
-  modificato_ = true;
-  emit Modificato();
-}
-
-void TGraphPronostico::mouseDoubleClickEvent(QMouseEvent* e) {
-  e->accept();
+  SegnaModifica();
 }
 
 void TGraphPronostico::mouseReleaseEvent(QMouseEvent* e) {
@@ -178,21 +190,10 @@ void TGraphPronostico::mouseReleaseEvent(QMouseEvent* e) {
 // TGraphPronosticoRisultati (the same drawing scheme, without the gap).
 
 TGraphPronosticoRisultati::TGraphPronosticoRisultati(QWidget* parent)
-    : QWidget(parent),
-      coloreBordi_(ColoreWindows(kRosso)),
-      coloreSfondo_(ColoreWindows(kGiallo)),
-      coloreTesto_(ColoreWindows(kNero)),
-      sfondoSelezionato_(ColoreWindows(kLime)),
-      fontTesto_(FontControlli(7)) {}
+    : TGrigliaPronosticoBase(7, parent) {}
 
 QSize TGraphPronosticoRisultati::sizeHint() const {
   return {336, 3 * 19 + 4};
-}
-
-void TGraphPronosticoRisultati::SetPronostico(const T_Colonna& pronostico) {
-  pronostico_ = pronostico;
-  modificato_ = false;
-  update();
 }
 
 bool TGraphPronosticoRisultati::PronosticoCompleto(int /*lunghezza*/) const {
@@ -200,27 +201,6 @@ bool TGraphPronosticoRisultati::PronosticoCompleto(int /*lunghezza*/) const {
     if (pronostico_.Risultati[static_cast<std::size_t>(k)] != 0) return true;
   }
   return false;
-}
-
-void TGraphPronosticoRisultati::SetColoreBordi(const QColor& c) {
-  coloreBordi_ = c;
-  update();
-}
-void TGraphPronosticoRisultati::SetColoreSfondo(const QColor& c) {
-  coloreSfondo_ = c;
-  update();
-}
-void TGraphPronosticoRisultati::SetColoreTesto(const QColor& c) {
-  coloreTesto_ = c;
-  update();
-}
-void TGraphPronosticoRisultati::SetSfondoSelezionato(const QColor& c) {
-  sfondoSelezionato_ = c;
-  update();
-}
-void TGraphPronosticoRisultati::SetFontTesto(const QFont& f) {
-  fontTesto_ = f;
-  update();
 }
 
 QPoint TGraphPronosticoRisultati::AngoloCella(int partita, int risultato) const {
@@ -232,23 +212,20 @@ void TGraphPronosticoRisultati::paintEvent(QPaintEvent* /*e*/) {
   const int h = ACella();
   if (w < 3 || h < 3) return;
   QPainter p(this);
-  p.setFont(FontAdattato(fontTesto_, QStringLiteral("0-0"), w - 2, h - 2));
+  p.setFont(FontAdattato(FontTesto(), QStringLiteral("0-0"), w - 2, h - 2));
+  const QColor bordi = ColoreBordi();
   for (int r = 0; r < 3; ++r) {
     const int y0 = r * h;
     const unsigned m = pronostico_.Risultati[static_cast<std::size_t>(r + 1)];
     for (int c = 0; c < 16; ++c) {
       const int x0 = c * w;
-      const int x1 = c == 15 ? width() - 1 : x0 + w;
-      const QRect interno(x0 + 1, y0 + 2, x1 - x0 - 1, h - 2);
-      p.fillRect(interno, (m & (1u << c)) ? sfondoSelezionato_ : coloreSfondo_);
-      p.setPen(coloreTesto_);
-      p.drawText(interno, Qt::AlignCenter, Testo(NomiRisultati[static_cast<std::size_t>(c + 1)]));
-      p.fillRect(x0, y0, 1, h + 2, coloreBordi_);
+      DisegnaCella(p, x0, c == 15 ? width() - 1 : x0 + w, y0, h, (m & (1u << c)) != 0,
+                   Testo(NomiRisultati[static_cast<std::size_t>(c + 1)]));
     }
-    p.fillRect(width() - 1, y0, 1, h + 2, coloreBordi_);
-    p.fillRect(0, y0, width(), 2, coloreBordi_);
+    p.fillRect(width() - 1, y0, 1, h + 2, bordi);
+    p.fillRect(0, y0, width(), 2, bordi);
   }
-  p.fillRect(0, 3 * h, width(), 2, coloreBordi_);
+  p.fillRect(0, 3 * h, width(), 2, bordi);
 }
 
 void TGraphPronosticoRisultati::mousePressEvent(QMouseEvent* e) {
@@ -264,13 +241,7 @@ void TGraphPronosticoRisultati::mousePressEvent(QMouseEvent* e) {
   if (r > 2 || c > 15) return;
   auto& parola = pronostico_.Risultati[static_cast<std::size_t>(r + 1)];
   parola = static_cast<std::uint16_t>(parola ^ (1u << c));
-  update();
-  modificato_ = true;
-  emit Modificato();
-}
-
-void TGraphPronosticoRisultati::mouseDoubleClickEvent(QMouseEvent* e) {
-  e->accept();
+  SegnaModifica();
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "core/Colonna.h"
 
 class QLineEdit;
+class QPainter;
 
 namespace calvendo::ui {
 
@@ -51,77 +52,15 @@ QFont FontAdattato(QFont font, const QString& campione, int larghezza, int altez
 QString Testo(std::string_view utf8);
 
 // ---------------------------------------------------------------------------
-// Sign forecast grid: 12 rows (matches 1-12) x 3 cells ("1", "X", "2"); rows
-// 7-12 sit GapGruppi pixels lower. Only the sign bytes of slots 1-6 and 11-16
-// are edited here.
-class TGraphPronostico : public QWidget {
+// What the two forecast grids share: the forecast they edit, their colours and
+// font, the change report and the drawing of one cell (marked or not, with
+// its text and its red borders).
+class TGrigliaPronosticoBase : public QWidget {
   Q_OBJECT
  public:
-  explicit TGraphPronostico(QWidget* parent = nullptr);
-
   // Copies the column, clears the modified flag and redraws; no change report.
   void SetPronostico(const T_Colonna& pronostico);
   const T_Colonna& Pronostico() const { return pronostico_; }
-  // At least 3 of slots 1-10 and 3 of slots 11-20 hold a sign (the length is
-  // not used).
-  bool PronosticoCompleto(int lunghezza) const;
-  bool GetModificato() const { return modificato_; }
-
-  void SetColoreBordi(const QColor& c);
-  void SetColoreSfondo(const QColor& c);
-  void SetColoreTesto(const QColor& c);
-  void SetSfondoSegnoSelezionato(const QColor& c);
-  QColor ColoreBordi() const { return coloreBordi_; }
-  QColor ColoreSfondo() const { return coloreSfondo_; }
-  QColor ColoreTesto() const { return coloreTesto_; }
-  QColor SfondoSegnoSelezionato() const { return sfondoSelezionato_; }
-  void SetFontTesto(const QFont& f);
-  QFont FontTesto() const { return fontTesto_; }
-
-  // Cell width and height (FLSegno, FASegno), from the control's size.
-  int LSegno() const { return width() / 3; }
-  int ASegno() const { return (height() - kGapGruppi) / 12; }
-  // Top-left corner of the cell of match 1..12, sign column 0..2 (on its
-  // upper grid line), for the owner and the tests.
-  QPoint AngoloCella(int partita, int colonna) const;
-  bool SxPremuto() const { return sxPremuto_; }
-
-  static constexpr int kGapGruppi = 5;
-
- signals:
-  void Modificato();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  // The second press of a double click already came as a press.
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  QSize sizeHint() const override;
-
- private:
-  T_Colonna pronostico_{};
-  QColor coloreBordi_;
-  QColor coloreSfondo_;
-  QColor coloreTesto_;
-  QColor sfondoSelezionato_;
-  QFont fontTesto_;
-  bool sxPremuto_ = false;
-  bool modificato_ = false;
-};
-
-// ---------------------------------------------------------------------------
-// Exact-score forecast grid: 3 rows (matches 13-15, slots 21-23) x 16 cells
-// (the outcomes "0-0" .. "A").
-class TGraphPronosticoRisultati : public QWidget {
-  Q_OBJECT
- public:
-  explicit TGraphPronosticoRisultati(QWidget* parent = nullptr);
-
-  void SetPronostico(const T_Colonna& pronostico);
-  const T_Colonna& Pronostico() const { return pronostico_; }
-  // True when any outcome word of slots 21-30 is non-zero.
-  bool PronosticoCompleto(int lunghezza) const;
   bool GetModificato() const { return modificato_; }
 
   void SetColoreBordi(const QColor& c);
@@ -135,28 +74,87 @@ class TGraphPronosticoRisultati : public QWidget {
   void SetFontTesto(const QFont& f);
   QFont FontTesto() const { return fontTesto_; }
 
-  int LCella() const { return width() / 16; }
-  int ACella() const { return height() / 3; }
-  // Top-left corner of the cell of match 13..15, outcome 1..16.
-  QPoint AngoloCella(int partita, int risultato) const;
-
  signals:
   void Modificato();
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
+  TGrigliaPronosticoBase(int puntiFont, QWidget* parent);
+  // The second press of a double click already came as a press.
   void mouseDoubleClickEvent(QMouseEvent* e) override;
-  QSize sizeHint() const override;
+  // One cell from x0 to x1 with its top grid line at y0, altezza high: the
+  // inside filled by the mark, the text centred, the left border.
+  void DisegnaCella(QPainter& p, int x0, int x1, int y0, int altezza, bool marcata,
+                    const QString& testo) const;
+  // The user toggled a mark: redraw and report.
+  void SegnaModifica();
+
+  T_Colonna pronostico_{};
 
  private:
-  T_Colonna pronostico_{};
   QColor coloreBordi_;
   QColor coloreSfondo_;
   QColor coloreTesto_;
   QColor sfondoSelezionato_;
   QFont fontTesto_;
   bool modificato_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Sign forecast grid: 12 rows (matches 1-12) x 3 cells ("1", "X", "2"); rows
+// 7-12 sit GapGruppi pixels lower. Only the sign bytes of slots 1-6 and 11-16
+// are edited here.
+class TGraphPronostico : public TGrigliaPronosticoBase {
+  Q_OBJECT
+ public:
+  explicit TGraphPronostico(QWidget* parent = nullptr);
+
+  // At least 3 of slots 1-10 and 3 of slots 11-20 hold a sign (the length is
+  // not used).
+  bool PronosticoCompleto(int lunghezza) const;
+  // The marked cells' colour (FSfondoSegnoSelezionato).
+  void SetSfondoSegnoSelezionato(const QColor& c) { SetSfondoSelezionato(c); }
+  QColor SfondoSegnoSelezionato() const { return SfondoSelezionato(); }
+
+  // Cell width and height (FLSegno, FASegno), from the control's size.
+  int LSegno() const { return width() / 3; }
+  int ASegno() const { return (height() - kGapGruppi) / 12; }
+  // Top-left corner of the cell of match 1..12, sign column 0..2 (on its
+  // upper grid line), for the owner and the tests.
+  QPoint AngoloCella(int partita, int colonna) const;
+  bool SxPremuto() const { return sxPremuto_; }
+
+  static constexpr int kGapGruppi = 5;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  QSize sizeHint() const override;
+
+ private:
+  bool sxPremuto_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Exact-score forecast grid: 3 rows (matches 13-15, slots 21-23) x 16 cells
+// (the outcomes "0-0" .. "A").
+class TGraphPronosticoRisultati : public TGrigliaPronosticoBase {
+  Q_OBJECT
+ public:
+  explicit TGraphPronosticoRisultati(QWidget* parent = nullptr);
+
+  // True when any outcome word of slots 21-30 is non-zero.
+  bool PronosticoCompleto(int lunghezza) const;
+
+  int LCella() const { return width() / 16; }
+  int ACella() const { return height() / 3; }
+  // Top-left corner of the cell of match 13..15, outcome 1..16.
+  QPoint AngoloCella(int partita, int risultato) const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  QSize sizeHint() const override;
 };
 
 // ---------------------------------------------------------------------------
