@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <new>
 #include <string>
 
 #include "core/FileBinario.h"
+#include "ui/DialogoFile.h"
 #include "ui/Messaggi.h"
 
 namespace calvendo::ui {
@@ -43,15 +43,14 @@ class TCursoreAttesa {
 }  // namespace
 
 QString ScegliFileColonnare(QWidget* parent, const TCartelle& cartelle) {
-  QFileDialog d(parent, QStringLiteral("Seleziona il File Colonnare"), DaPercorso(cartelle.Colonne),
-                QStringLiteral("File Colonnare (*.Bcl *.bcl)"));
-  d.setObjectName(QStringLiteral("SelezionaFileColonnare"));
-  d.setOption(QFileDialog::DontUseNativeDialog);
-  d.setAcceptMode(QFileDialog::AcceptOpen);
-  d.setFileMode(QFileDialog::ExistingFile);
-  d.setDefaultSuffix(QStringLiteral("Bcl"));
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-  return d.selectedFiles().front();
+  TDialogoFile d;
+  d.Titolo = QStringLiteral("Seleziona il File Colonnare");
+  d.Filtro = QStringLiteral("File Colonnare (*.Bcl *.bcl)");
+  d.Estensione = QStringLiteral("Bcl");
+  d.Cartella = DaPercorso(cartelle.Colonne);
+  d.NomeOggetto = QStringLiteral("SelezionaFileColonnare");
+  d.SoloQt = true;
+  return ScegliFile(parent, d);
 }
 
 QString CaricaDaFileConNome(QWidget* parent, T_GestoreListaColonne& lista,
@@ -101,17 +100,16 @@ bool SalvaColonneSuDisco(QWidget* parent, const T_GestoreListaColonne& lista,
                          const TCartelle& cartelle) {
   QString scelto;
   try {
-    QFileDialog d(parent, QStringLiteral("Salva le Colonne"), DaPercorso(cartelle.Colonne),
-                  QStringLiteral("Bcl file (*.Bcl *.bcl)"));
-    d.setObjectName(QStringLiteral("SalvaColonne"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    // The program asks its own question about an existing file.
-    d.setOption(QFileDialog::DontConfirmOverwrite);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setFileMode(QFileDialog::AnyFile);
-    d.setDefaultSuffix(QStringLiteral("Bcl"));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
-    scelto = d.selectedFiles().front();
+    TDialogoFile d;
+    d.Salvataggio = true;
+    d.Titolo = QStringLiteral("Salva le Colonne");
+    d.Filtro = QStringLiteral("Bcl file (*.Bcl *.bcl)");
+    d.Estensione = QStringLiteral("Bcl");
+    d.Cartella = DaPercorso(cartelle.Colonne);
+    d.NomeOggetto = QStringLiteral("SalvaColonne");
+    d.SoloQt = true;
+    scelto = ScegliFile(parent, d);
+    if (scelto.isEmpty()) return false;
   } catch (const std::bad_alloc&) {
     MessaggioProgramma(parent, TipoMessaggio::Errore, QStringLiteral("Risorse Esaurite"));
     return false;

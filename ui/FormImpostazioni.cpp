@@ -1,7 +1,6 @@
 #include "ui/FormImpostazioni.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -10,6 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/DialogoFile.h"
 #include "ui/Messaggi.h"
 #include "ui/Portachiavi.h"
 
@@ -172,14 +172,15 @@ QWidget* TFormImpostazioni::CreaMicrogame() {
 
 void TFormImpostazioni::Cerca() {
   const QFileInfo attuale(sfondo_->text());
-  QFileDialog d(this, QStringLiteral("Seleziona il File Bit Mapped"), attuale.absolutePath(),
-                QStringLiteral("File Bit Map (*.BMP *.bmp)"));
-  d.setObjectName(QStringLiteral("SelezionaSfondo"));
-  d.setFileMode(QFileDialog::ExistingFile);
-  d.setDefaultSuffix(QStringLiteral("BMP"));
-  if (!sfondo_->text().isEmpty()) d.selectFile(attuale.fileName());
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  const QString scelto = d.selectedFiles().front();
+  TDialogoFile d;
+  d.Titolo = QStringLiteral("Seleziona il File Bit Mapped");
+  d.Filtro = QStringLiteral("File Bit Map (*.BMP *.bmp)");
+  d.Estensione = QStringLiteral("BMP");
+  d.Cartella = attuale.absolutePath();
+  if (!sfondo_->text().isEmpty()) d.Nome = attuale.fileName();
+  d.NomeOggetto = QStringLiteral("SelezionaSfondo");
+  const QString scelto = ScegliFile(this, d);
+  if (scelto.isEmpty()) return;
   if (QImage(scelto).isNull()) {
     MessaggioProgramma(this, TipoMessaggio::Errore, QStringLiteral("Sfondo non Valido"));
     return;

@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -135,7 +134,7 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   setWindowTitle(TitoloFinestraPrincipale({}));
   setMinimumSize(640, 480);
   resize(1024, 720);
-  SceltaFile = [this](QWidget* p, const TDialogoFile& d) { return ScegliFileDialogo(p, d); };
+  SceltaFile = ScegliFile;
 
   sfondo_ = new TSfondo(this);
   setCentralWidget(sfondo_);
@@ -842,19 +841,6 @@ void TFormPrinc::AggiornaStatusLine() {
 
 // ---------------------------------------------------------------------------
 // System-file commands
-
-QString TFormPrinc::ScegliFileDialogo(QWidget* parent, const TDialogoFile& d) {
-  QFileDialog dialogo(parent, d.Titolo, d.Cartella, d.Filtro);
-  dialogo.setObjectName(QStringLiteral("DialogoFile"));
-  dialogo.setAcceptMode(d.Salvataggio ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialogo.setFileMode(d.Salvataggio ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // The program asks itself before overwriting, with its own words.
-  dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialogo.setDefaultSuffix(d.Estensione);
-  if (!d.Nome.isEmpty()) dialogo.selectFile(d.Nome);
-  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-  return dialogo.selectedFiles().front();
-}
 
 bool TFormPrinc::Conferma(bool canAnnull) {
   T_Sistema& s = Sistema();

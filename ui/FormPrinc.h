@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "ui/DialogoFile.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -31,16 +33,6 @@ class TFormSaverLoc;
 class TFormAccorpamento;
 class TFormRicalcoloAutomatico;
 class TAvvisiFinestra;
-
-// What a file dialog of the main window asks.
-struct TDialogoFile {
-  bool Salvataggio = false;  // save dialog (otherwise open)
-  QString Titolo;
-  QString Filtro;      // "Sistemi (*.Bvs)"
-  QString Estensione;  // default extension, without the dot
-  QString Cartella;    // folder it opens in
-  QString Nome;        // preset file name (empty: none)
-};
 
 class TFormPrinc : public QMainWindow {
   Q_OBJECT
@@ -124,7 +116,6 @@ class TFormPrinc : public QMainWindow {
   // A column file chosen by the user, loaded and merged, handed to apri.
   void ColonneDaFile(const std::function<void(const T_GestoreListaColonne&)>& apri);
   bool SalvaConNome(const QString& file);
-  QString ScegliFileDialogo(QWidget* parent, const TDialogoFile& d);
   // A command whose window is not part of the program yet: shown, disabled,
   // with a tool tip that says so.
   QAction* NonDisponibile(QAction* a);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -54,7 +55,9 @@ class TPilota {
  private:
   std::deque<Passo> passi_;
   QTimer timer_;
-  QWidget* ultimo_ = nullptr;  // a window already answered, still closing
+  // A window already answered, still closing; a QPointer, so that a new
+  // window created where a destroyed one lay is not taken for it.
+  QPointer<QWidget> ultimo_;
 };
 
 // Types the file name into the program's file dialog and confirms it.
