@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/Configurazione.h"
+#include "tests/ui/AiutiFinestre.h"
 #include "ui/Avvio.h"
 #include "ui/FormImpostazioni.h"
 #include "ui/Portachiavi.h"
@@ -29,31 +30,6 @@ QString CreaSfondo(const QTemporaryDir& d, const QString& nome = QStringLiteral(
   img.save(file, "BMP");
   return file;
 }
-
-// Answers the next message box with "OK" and keeps its text; the box is
-// looked for until it appears.
-class RispostaMessaggio {
- public:
-  RispostaMessaggio() { Attendi(); }
-  QString testo;
-  int contati = 0;
-
- private:
-  void Attendi() {
-    // Tied to guardia_: no look-up outlives this object.
-    QTimer::singleShot(10, &guardia_, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        testo = box->text();
-        ++contati;
-        box->button(QMessageBox::Ok)->click();
-        return;
-      }
-      if (++tentativi_ < 500) Attendi();
-    });
-  }
-  int tentativi_ = 0;
-  QObject guardia_;
-};
 
 void Clicca(TFormImpostazioni& f, const char* pulsante) {
   auto* b = f.findChild<QPushButton*>(QString::fromLatin1(pulsante));
@@ -229,7 +205,7 @@ class TestImpostazioni : public QObject {
     Scrivi(f.Sfondo(), sfondo);
     Scrivi(f.PortaProxy(), porta);
 
-    RispostaMessaggio risposta;
+    test::TRispostaOk risposta;
     Clicca(f, "OK");
     QTRY_COMPARE(risposta.contati, 1);
     QCOMPARE(risposta.testo, messaggio);
@@ -263,7 +239,7 @@ class TestImpostazioni : public QObject {
     TFormImpostazioni f(c, file, archivio, nullptr);
     f.show();
     f.CostoColonna()->setValue(0.5);
-    RispostaMessaggio risposta;
+    test::TRispostaOk risposta;
     Clicca(f, "OK");
     QTRY_COMPARE(risposta.contati, 1);
     QCOMPARE(risposta.testo, QStringLiteral("Impossibile Salvare la Configurazione"));

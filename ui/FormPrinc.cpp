@@ -239,7 +239,6 @@ void TFormPrinc::CreaMenu() {
 
   // Systems.
   QMenu* sistemi = menuBar()->addMenu(QStringLiteral("&Sistemi"));
-  sistemi->setToolTipsVisible(true);
   connect(azione(sistemi, "&Nuovo", "Nuovo"), &QAction::triggered, this, &TFormPrinc::Nuovo);
   connect(azione(sistemi, "&Carica...", "Carica", "F3"), &QAction::triggered, this,
           &TFormPrinc::Carica);
@@ -264,7 +263,6 @@ void TFormPrinc::CreaMenu() {
   // conditions are in use.
   menuCondizioni_ = menuBar()->addMenu(QStringLiteral("&Condizioni"));
   menuCondizioni_->setObjectName(QStringLiteral("MenuCondizioni"));
-  menuCondizioni_->setToolTipsVisible(true);
   connect(menuCondizioni_, &QMenu::aboutToShow, this, &TFormPrinc::AggiornaCondizioni);
   for (const TVoceCondizione& v : kVociCondizioni) {
     QAction* a = menuCondizioni_->addAction(QString::fromUtf8(v.Testo));
@@ -279,7 +277,6 @@ void TFormPrinc::CreaMenu() {
 
   // Processing.
   menuElaborazione_ = menuBar()->addMenu(QStringLiteral("&Elaborazione"));
-  menuElaborazione_->setToolTipsVisible(true);
   connect(azione(menuElaborazione_, "&Impostazioni", "ImpostazioniSviluppo"), &QAction::triggered,
           this, [this] {
             AcquisisceTutto();
@@ -305,9 +302,7 @@ void TFormPrinc::CreaMenu() {
 
   // Columns.
   QMenu* colonne = menuBar()->addMenu(QStringLiteral("Co&lonne"));
-  colonne->setToolTipsVisible(true);
   QMenu* visualizza = colonne->addMenu(QStringLiteral("&Visualizza"));
-  visualizza->setToolTipsVisible(true);
   QAction* visualizzaMemoria = azione(visualizza, "Da &Memoria", "VisualizzaMemoria");
   visualizzaMemoria->setIconText(QStringLiteral("Visualizza Colonne"));
   connect(visualizzaMemoria, &QAction::triggered, this,
@@ -318,7 +313,6 @@ void TFormPrinc::CreaMenu() {
     });
   });
   QMenu* spoglio = colonne->addMenu(QStringLiteral("&Spoglio"));
-  spoglio->setToolTipsVisible(true);
   QAction* spoglioMemoria = azione(spoglio, "Da &Memoria", "Spoglio", "F7");
   spoglioMemoria->setIconText(QStringLiteral("Spoglio"));
   connect(spoglioMemoria, &QAction::triggered, this, [this] {
@@ -341,20 +335,17 @@ void TFormPrinc::CreaMenu() {
   });
   QMenu* ordinamento = colonne->addMenu(QStringLiteral("Ordinamento"));
   ordinamento->setObjectName(QStringLiteral("MenuOrdinamento"));
-  ordinamento->setToolTipsVisible(true);
   nonDisp(ordinamento, "Da Memoria", "OrdinamentoMemoria");
   nonDisp(ordinamento, "Da File", "OrdinamentoFile");
   nonDisp(colonne, "Generazione da Picchetto", "GenerazionePicchetto");
   nonDisp(colonne, "Operazioni", "Operazioni");
   nonDisp(colonne, "Editor di Colonne", "EditorColonne");
   QMenu* convalida = colonne->addMenu(QStringLiteral("Convalida con Microgame"));
-  convalida->setToolTipsVisible(true);
   nonDisp(convalida, "Da Memoria", "ConvalidaMemoria");
   nonDisp(convalida, "Da File", "ConvalidaFile");
 
   // Archive.
   QMenu* archivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
-  archivio->setToolTipsVisible(true);
   nonDisp(archivio, "Aggiornamento", "AggiornamentoArchivio");
   nonDisp(archivio, "Visualizzazione Condizioni", "VisualizzazioneCondizioni");
   nonDisp(archivio, "Backup", "BackupArchivio");
@@ -376,7 +367,6 @@ void TFormPrinc::CreaMenu() {
 
   // Internet.
   QMenu* internet = menuBar()->addMenu(QStringLiteral("Internet"));
-  internet->setToolTipsVisible(true);
   nonDisp(internet, "Aggiornamento Schedina", "AggiornamentoSchedina");
   nonDisp(internet, "Aggiornamento Concorsi", "AggiornamentoConcorsi");
   nonDisp(internet, "Aggiornamento Campionati", "AggiornamentoCampionati");
@@ -384,10 +374,8 @@ void TFormPrinc::CreaMenu() {
 
   // Printing.
   QMenu* stampa = menuBar()->addMenu(QStringLiteral("Stam&pa"));
-  stampa->setToolTipsVisible(true);
   nonDisp(stampa, "&Taratura Stampante", "TaraturaStampante");
   QMenu* stampaColonne = stampa->addMenu(QStringLiteral("&Stampa Colonne"));
-  stampaColonne->setToolTipsVisible(true);
   nonDisp(stampaColonne, "Da Memoria", "StampaColonneMemoria", "F8")
       ->setIconText(QStringLiteral("Stampa Schedine"));
   nonDisp(stampaColonne, "Da File ", "StampaColonneFile");
@@ -396,13 +384,11 @@ void TFormPrinc::CreaMenu() {
 
   // Betting shop.
   QMenu* ricevitoria = menuBar()->addMenu(QStringLiteral("Ricevitoria"));
-  ricevitoria->setToolTipsVisible(true);
   nonDisp(ricevitoria, "Schedine Automatiche", "SchedineAutomatiche", "F6");
   nonDisp(ricevitoria, "Dati Ricevitoria", "DatiRicevitoria");
 
   // Championships.
   QMenu* campionati = menuBar()->addMenu(QStringLiteral("Campionati"));
-  campionati->setToolTipsVisible(true);
   nonDisp(campionati, "Risultati", "RisultatiCampionati");
   nonDisp(campionati, "Analisi", "AnalisiCampionati");
   nonDisp(campionati, "Generazione Picchetto", "GenerazionePicchettoCampionati");
@@ -411,7 +397,6 @@ void TFormPrinc::CreaMenu() {
 
   // Settings.
   QMenu* impostazioni = menuBar()->addMenu(QStringLiteral("&Impostazioni"));
-  impostazioni->setToolTipsVisible(true);
   auto* portachiavi = new TPortachiavi(this);
   connect(azione(impostazioni, "Varie", "Impostazioni"), &QAction::triggered, this,
           [this, portachiavi] {
@@ -426,7 +411,6 @@ void TFormPrinc::CreaMenu() {
 
   // Help.
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  help->setToolTipsVisible(true);
   nonDisp(help, "Sommario", "Sommario")->setIconText(QStringLiteral("Aiuto"));
   QMenu* web = help->addMenu(QStringLiteral("Quorvane sul Web"));
   web->setEnabled(false);
@@ -438,6 +422,9 @@ void TFormPrinc::CreaMenu() {
                        "condizionamenti, riduzioni, garanzie e spoglio.</p>")
             .arg(QString::fromStdString(TestoVersione())));
   });
+
+  // Disabled commands say why in their tool tips.
+  for (QMenu* m : menuBar()->findChildren<QMenu*>()) m->setToolTipsVisible(true);
 
   // The tool bar: the usual commands with separators between the groups.
   barraStrumenti_ = addToolBar(QStringLiteral("ToolBar"));

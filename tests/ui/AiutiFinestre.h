@@ -66,4 +66,33 @@ inline void Rispondi(QObject* contesto, QMessageBox::StandardButton pulsante,
   sonda->start();
 }
 
+// Answers message boxes with "OK" while it lives, keeping the last text and
+// the count: the next box only (looked for for about 5 seconds) or every box.
+class TRispostaOk {
+ public:
+  enum class Quante { Prossima, Tutte };
+  explicit TRispostaOk(Quante quante = Quante::Prossima) : quante_(quante) { Attendi(); }
+  QString testo;
+  int contati = 0;
+
+ private:
+  void Attendi() {
+    // Tied to guardia_: no look-up outlives this object.
+    QTimer::singleShot(10, &guardia_, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        testo = box->text();
+        ++contati;
+        box->button(QMessageBox::Ok)->click();
+        if (quante_ == Quante::Prossima) return;
+      } else if (quante_ == Quante::Prossima && ++tentativi_ >= 500) {
+        return;
+      }
+      Attendi();
+    });
+  }
+  Quante quante_;
+  int tentativi_ = 0;
+  QObject guardia_;
+};
+
 }  // namespace calvendo::test

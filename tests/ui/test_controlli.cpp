@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "core/Schedina.h"
+#include "tests/ui/AiutiFinestre.h"
 #include "ui/ControlliPronostico.h"
 #include "ui/EditColonna.h"
 #include "ui/EditSchedina.h"
@@ -71,28 +72,6 @@ void RimuoviMaschera() {
   QFile::remove(CartellaImmagini() + QStringLiteral("/Calvendo.Bmp"));
   QDir().rmdir(CartellaImmagini());
 }
-
-// Answers every message box that appears while it lives with "OK", keeping
-// the last text and the count.
-class RispostaMessaggio {
- public:
-  RispostaMessaggio() { Attendi(); }
-  QString testo;
-  int contati = 0;
-
- private:
-  void Attendi() {
-    QTimer::singleShot(10, &guardia_, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        testo = box->text();
-        ++contati;
-        box->button(QMessageBox::Ok)->click();
-      }
-      Attendi();
-    });
-  }
-  QObject guardia_;
-};
 
 bool Uguali(const T_Valori& a, const T_Valori& b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -462,7 +441,7 @@ class TestControlli : public QObject {
     }
     {
       // An unreadable picture: one message, the editor goes on without it.
-      RispostaMessaggio r;
+      test::TRispostaOk r(test::TRispostaOk::Quante::Tutte);
       TEditSchedina e;
       QTRY_COMPARE(r.contati, 1);
       QCOMPARE(r.testo, QStringLiteral("Impossibile Carica La Maschera"));
@@ -475,7 +454,7 @@ class TestControlli : public QObject {
     QImage rossa(8, 8, QImage::Format_RGB32);
     rossa.fill(Qt::red);
     QVERIFY(rossa.save(file, "BMP"));
-    RispostaMessaggio r;
+    test::TRispostaOk r(test::TRispostaOk::Quante::Tutte);
     TEditSchedina e;
     QCOMPARE(e.grab().toImage().pixelColor(3, 3), QColor(Qt::red));
     QCOMPARE(e.grab().toImage().pixelColor(0, 0), QColor(Qt::white));
