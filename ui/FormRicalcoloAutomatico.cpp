@@ -1,7 +1,5 @@
 #include "ui/FormRicalcoloAutomatico.h"
 
-#include "ui/Messaggi.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -20,16 +18,10 @@
 
 #include "core/Contesto.h"
 #include "reduction/RidEngine.h"
+#include "ui/FormSviluppo.h"
+#include "ui/Messaggi.h"
 
 namespace calvendo::ui {
-
-namespace {
-
-int Percentuale(qint64 fatte, qint64 totali) {
-  return totali > 0 ? static_cast<int>(fatte * 100 / totali) : 0;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // What the system sees of the window.

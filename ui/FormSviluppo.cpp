@@ -1,7 +1,5 @@
 #include "ui/FormSviluppo.h"
 
-#include "ui/Messaggi.h"
-
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
@@ -24,6 +22,7 @@
 
 #include "core/Contesto.h"
 #include "reduction/RidEngine.h"
+#include "ui/Messaggi.h"
 
 namespace calvendo::ui {
 
@@ -66,7 +65,7 @@ void TFormSviluppo::TProgressoLavoro::AggiornaCond(bool tutto, std::int64_t tota
                                                    std::int64_t tenute, std::int64_t esaminate) {
   // The window redraws only every few points; sending a report per point is
   // enough and keeps the event queue short on long developments.
-  const std::int64_t v = totali > 0 ? esaminate * 100 / totali : 0;
+  const int v = Percentuale(esaminate, totali);
   if (!tutto && v <= ultimaPercentuale_) return;
   ultimaPercentuale_ = v;
   emit f_.ProgressoCond(tutto, totali, tenute, esaminate);
@@ -307,7 +306,7 @@ void TFormSviluppo::done(int r) {
 
 void TFormSviluppo::AggiornaCond(bool tutto, qint64 totali, qint64 tenute, qint64 esaminate) {
   esaminate_ = esaminate;
-  const int v = totali > 0 ? static_cast<int>(esaminate * 100 / totali) : 0;
+  const int v = Percentuale(esaminate, totali);
   if (tutto || v >= progressCond_->value() + 3) {
     progressCond_->setValue(v);
     colonneFinali_->setText(QString::number(tenute));

@@ -174,4 +174,9 @@ bool EseguiSviluppo(TContestoProgramma& contesto, QWidget* principale);
 // Seconds as a time of day text ("00:01:05").
 QString TestoTempo(double secondi);
 
+// The share of the work done, in whole percent (0 when there is nothing to do).
+inline int Percentuale(qint64 fatte, qint64 totali) {
+  return totali > 0 ? static_cast<int>(fatte * 100 / totali) : 0;
+}
+
 }  // namespace calvendo::ui

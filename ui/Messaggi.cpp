@@ -1,11 +1,10 @@
 #include "ui/Messaggi.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 
 namespace calvendo::ui {
 
