@@ -275,29 +275,9 @@ TEST(CliRiduzione, GuaranteeMatchesAnExhaustiveCount) {
       Esegui({"guarantee", (dir / "g.Bcl").string(), "--forecast", cli::ScriviColonna(pronostico)});
   ASSERT_EQ(e.stato, 0) << e.err;
 
-  std::ostringstream atteso;
-  atteso << std::fixed << std::setprecision(2);
-  for (int k = 7; k <= 9; ++k) {  // the forecast marks 9 matches
-    std::map<int, int> casi;      // wins -> outcomes
-    int esiti = 0, vincenti = 0, minimo = 0, massimo = 0;
-    for (const T_Colonna& esito : test::Elenco(pronostico, k)) {
-      ++esiti;
-      int vinte = 0;
-      for (const T_Colonna& s : lista) vinte += Contenuta(s, esito) ? 1 : 0;
-      if (vinte == 0) continue;
-      ++vincenti;
-      ++casi[vinte];
-      if (minimo == 0 || vinte < minimo) minimo = vinte;
-      massimo = std::max(massimo, vinte);
-    }
-    ASSERT_GT(esiti, 0);
-    atteso << "corrette=" << k << " min=" << minimo << " max=" << massimo
-           << " vincenti=" << 100.0 * vincenti / esiti << "%\n";
-    for (const auto& [vinte, n] : casi) {
-      atteso << "  vincite=" << vinte << ' ' << 100.0 * n / esiti << "%\n";
-    }
-  }
-  EXPECT_EQ(e.out, atteso.str());
+  // The forecast marks 9 matches: outcomes of 7, 8 and 9 right matches.
+  for (int k = 7; k <= 9; ++k) ASSERT_GT(test::Elenco(pronostico, k).size(), 0u);
+  EXPECT_EQ(e.out, GaranzieAttese(pronostico, lista, 9));
 }
 
 TEST(CliRiduzione, BadInputGivesOneLineAndStatus2) {

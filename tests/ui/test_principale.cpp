@@ -44,20 +44,14 @@ namespace {
 
 // Clicks the sign of a match (1-12, sign 0 "1", 1 "X", 2 "2") in the grid.
 void CliccaSegno(TGraphPronostico* g, int partita, int segno) {
-  const int l = g->width() / 3;
-  const int a = (g->height() - TEditSchedina::kGapGruppi) / 12;
-  const int riga = partita - 1;
-  int y = riga * a + a / 2;
-  if (riga >= 6) y += TEditSchedina::kGapGruppi;
-  QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(segno * l + l / 2, y));
+  QTest::mouseClick(g, Qt::LeftButton, {},
+                    g->AngoloCella(partita, segno) + QPoint(g->LSegno() / 2, g->ASegno() / 2 + 1));
 }
 
 // Clicks outcome k (1-16) of exact-score match 13-15.
 void CliccaRisultato(TGraphPronosticoRisultati* g, int partita, int esito) {
-  const int l = g->width() / 16;
-  const int a = g->height() / 3;
   QTest::mouseClick(g, Qt::LeftButton, {},
-                    QPoint((esito - 1) * l + l / 2, (partita - 13) * a + a / 2));
+                    g->AngoloCella(partita, esito) + QPoint(g->LCella() / 2, g->ACella() / 2 + 1));
 }
 
 struct Ambiente {
