@@ -49,26 +49,32 @@ bool T_ArchivioColonne::Carica(const std::filesystem::path& cartella) {
   return CaricaFile(File(cartella));
 }
 
-bool T_ArchivioColonne::CaricaFile(const std::filesystem::path& file) {
-  lista_.clear();
-  bool ok = false;
-  bool fileVuoto = false;
+bool T_ArchivioColonne::CaricaFile(const std::filesystem::path& file, std::string* errore) {
+  // The contests go into a new list, which replaces the archive's when the
+  // whole file has been read. A damaged file leaves an archive in use as it
+  // was; an archive that holds nothing yet (the program's first load) takes
+  // the contests before the damage, or one new contest when there are none.
+  T_ArchivioColonne letto(cartella_);
+  auto fallito = [&](const std::string& motivo) {
+    if (errore != nullptr) *errore = motivo;
+    if (lista_.empty()) lista_.swap(letto.lista_);
+    if (lista_.empty()) lista_.push_back(std::make_unique<T_Concorso>());
+    return false;
+  };
   TFileBinario f;
-  if (f.Apri(file, TFileBinario::Modo::Lettura)) {
-    fileVuoto = f.Dimensione() == 0;
-    ok = true;
-    T_Concorso c;
-    while (true) {
-      if (!c.Carica(f)) {
-        // A clean end of file leaves ok as it was; anything else is a failure.
-        ok = f.UltimaLettura() == 0 && f.FineFile();
-        break;
-      }
-      Inserisci(c);
-    }
+  if (!f.Apri(file, TFileBinario::Modo::Lettura)) {
+    return fallito("impossibile aprire " + file.string());
   }
-  if (lista_.empty() && !fileVuoto) lista_.push_back(std::make_unique<T_Concorso>());
-  return ok;
+  T_Concorso c;
+  while (c.Carica(f)) letto.Inserisci(c);
+  if (f.UltimaLettura() != 0 || !f.FineFile()) {
+    return fallito(f.ErroreLettura()
+                       ? "errore di lettura su " + file.string()
+                       : "archivio danneggiato o troncato dopo il concorso " +
+                             std::to_string(letto.NumeroDiConcorsi()) + ": " + file.string());
+  }
+  lista_.swap(letto.lista_);
+  return true;
 }
 
 bool T_ArchivioColonne::Salva(const std::filesystem::path& cartella, std::string* errore) const {

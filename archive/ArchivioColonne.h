@@ -37,14 +37,15 @@ class T_ArchivioColonne {
 
   // Loads the archive file of the folder (the contest folder when empty),
   // ordering the contests by year x 200 + number; a contest whose key is
-  // already present goes before the one in the list. A truncated file keeps
-  // the contests before the broken record. When the file is missing or
-  // unreadable, or the load leaves the list empty for any reason but an empty
-  // file, the archive holds one new contest. True when the file was read to
-  // its end.
+  // already present goes before the one in the list. The file is read whole
+  // into a new list that replaces the archive's only at the end: a missing,
+  // unreadable, truncated or damaged file answers false (with the reason) and
+  // leaves an archive that holds contests as it was. An archive that holds
+  // none yet takes the contests before the damage, or one new contest when
+  // there are none. An empty file is an empty archive.
   bool Carica(const std::filesystem::path& cartella = {});
   // The same from an archive file named in full.
-  bool CaricaFile(const std::filesystem::path& file);
+  bool CaricaFile(const std::filesystem::path& file, std::string* errore = nullptr);
   // Stores every contest in order, through a temporary file that replaces the
   // old one only when all was written; false (and the reason) on failure.
   // The contest folder is created when it does not exist.

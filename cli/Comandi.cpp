@@ -28,6 +28,8 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
 int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
+int MostraArchivioJson(const T_ArchivioColonne& archivio, const std::string& nome,
+                       std::ostream& out);
 
 // ComandiRiduzione.cpp
 int ComandoVerifica(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
@@ -46,7 +48,8 @@ const char* const kUso =
     "  list PRONOSTICO LUNGHEZZA       colonne del pronostico, una per riga\n"
     "  merge ENTRATA.Bcl -o USCITA.Bcl accorpa le colonne di un file colonnare\n"
     "  show FILE.Bcl                   colonne di un file colonnare\n"
-    "  show ARCHIVIO.dat               concorsi di un archivio dei concorsi\n"
+    "  show ARCHIVIO.dat [--json]      concorsi di un archivio dei concorsi\n"
+    "                                  (--json: ogni dato di ogni concorso)\n"
     "  show FILE.Bvs|.Bsc|.Tsc|.Cfg    sistema, schedina o configurazione in JSON\n"
     "  develop SISTEMA.Bvs [-o USCITA.Bcl] [--config FILE] [--archive FILE]\n"
     "                                  sviluppo del sistema come nel programma\n"
@@ -135,7 +138,8 @@ int Elenca(const TContestoComando& c) {
   return 0;
 }
 
-// Loads a column file; a missing, unreadable or truncated file is an error.
+// Loads a column file; a missing, unreadable or truncated file is an error,
+// and the list then holds nothing of it.
 bool CaricaFileColonne(const std::string& nome, T_GestoreListaColonne& lista, std::string& errore) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(nome, ec)) {
@@ -144,8 +148,7 @@ bool CaricaFileColonne(const std::string& nome, T_GestoreListaColonne& lista, st
   }
   std::string motivo;
   if (!lista.CaricaDaPercorso(nome, &motivo)) {
-    errore = "Impossibile leggere il file colonnare: " + motivo + " (lette " +
-             std::to_string(lista.NumeroDiColonne) + " colonne intere)";
+    errore = "Impossibile leggere il file colonnare: " + motivo;
     return false;
   }
   return true;
@@ -174,10 +177,11 @@ bool CaricaArchivio(const std::string& nome, T_ArchivioColonne& archivio, std::s
   return true;
 }
 
-int MostraArchivio(const TContestoComando& c) {
+int MostraArchivio(const TContestoComando& c, const std::string& nome, bool json) {
   T_ArchivioColonne archivio;
   std::string errore;
-  const bool ok = CaricaArchivio(c.arg[0], archivio, errore);
+  const bool ok = CaricaArchivio(nome, archivio, errore);
+  if (ok && json) return MostraArchivioJson(archivio, nome, c.out);
   for (int i = 0; ok && i < archivio.NumeroDiConcorsi(); ++i) {
     const T_Concorso& k = archivio.Concorso(i);
     c.out << k.Anno() << '/' << std::setw(2) << std::setfill('0') << static_cast<int>(k.Numero)
@@ -187,26 +191,41 @@ int MostraArchivio(const TContestoComando& c) {
   return ok ? 0 : Errore(c.err, errore);
 }
 
-int MostraColonne(const TContestoComando& c) {
+int MostraColonne(const TContestoComando& c, const std::string& nome) {
   TAvvisiTesto avvisi(c.err);
   TAmbienteColonneFisso ambiente;
   ambiente.Messaggi = &avvisi;
   T_GestoreListaColonne lista(ambiente);
   std::string errore;
-  const bool ok = CaricaFileColonne(c.arg[0], lista, errore);
+  const bool ok = CaricaFileColonne(nome, lista, errore);
   for (T_ListaColonne p = lista.First; p != nullptr; p = p->Next) {
     c.out << ScriviColonna(p->Col) << '\n';
   }
   return ok ? 0 : Errore(c.err, errore);
 }
 
-// The kind of file comes from its extension, in any letter case.
+// The kind of file comes from its extension, in any letter case. --json asks
+// for the archive's every field; systems, tickets and configurations are
+// always shown as JSON.
 int Mostra(const TContestoComando& c) {
-  if (c.arg.size() != 1) return Errore(c.err, "serve il nome di un solo file da mostrare");
-  const std::string& nome = c.arg[0];
+  std::string nome;
+  bool json = false;
+  for (const std::string& a : c.arg) {
+    if (a == "--json" && !json) {
+      json = true;
+    } else if (nome.empty() && !a.empty() && a[0] != '-') {
+      nome = a;
+    } else {
+      return Errore(c.err, "uso: show FILE [--json] (serve il nome di un solo file da mostrare)");
+    }
+  }
+  if (nome.empty()) return Errore(c.err, "serve il nome di un solo file da mostrare");
   const std::string ext = Estensione(nome);
-  if (ext == ".bcl") return MostraColonne(c);
-  if (ext == ".dat") return MostraArchivio(c);
+  if (ext == ".bcl") {
+    if (json) return Errore(c.err, "--json non e' disponibile per i file colonnari: " + nome);
+    return MostraColonne(c, nome);
+  }
+  if (ext == ".dat") return MostraArchivio(c, nome, json);
   if (ext == ".bvs") return MostraSistemaJson(nome, c.out, c.err);
   if (ext == ".bsc" || ext == ".tsc") return MostraSchedinaJson(nome, c.out, c.err);
   if (ext == ".cfg") return MostraConfigurazioneJson(nome, c.out, c.err);

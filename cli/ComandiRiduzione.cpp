@@ -18,7 +18,6 @@
 #include "core/ListaColonne.h"
 #include "core/Sistema.h"
 #include "reduction/Garanzie.h"
-#include "reduction/RidEngineCalvendo.h"
 #include "reduction/Vincite.h"
 
 namespace calvendo::cli {
@@ -87,8 +86,11 @@ class TProprietarioLettura final : public IProprietarioSistema, public IAmbiente
   IAvvisi* Avvisi() const override { return &avvisi_; }
 
   TCondizionamenti& CondizionamentiAttuali() override { return *condizionamenti_; }
-  TCondizionamenti& RicreaCondizionamenti() override {
-    condizionamenti_ = std::make_unique<TCondizionamenti>(ambienteCondizioni_);
+  std::unique_ptr<TCondizionamenti> CreaCondizionamenti() override {
+    return std::make_unique<TCondizionamenti>(ambienteCondizioni_);
+  }
+  TCondizionamenti& AdottaCondizionamenti(std::unique_ptr<TCondizionamenti> nuovi) override {
+    condizionamenti_ = std::move(nuovi);
     return *condizionamenti_;
   }
   bool SalvaCombNelSistema() const override { return false; }
@@ -97,12 +99,21 @@ class TProprietarioLettura final : public IProprietarioSistema, public IAmbiente
   const T_ArchivioColonne* ArchivioConcorsi() const override { return nullptr; }
   const T_RicercaConcorso* FinestraConcorsi() const override { return nullptr; }
   IAmbienteColonne& AmbienteListe() override { return *this; }
+  // Read only: the system never writes its columns anywhere.
+  bool ConsentiSalvataggioAutomatico(const fs::path&) override { return false; }
 
  private:
   mutable TAvvisiMuti avvisi_;
   T_Elaborazione elaborazione_;
   TAmbienteCondizioniFisso ambienteCondizioni_;
   std::unique_ptr<TCondizionamenti> condizionamenti_;
+};
+
+// The owner of the system the reduction develops: no program around it, and
+// no file written but the one the user names.
+class TProprietarioRiduzione final : public TProprietarioSemplice {
+ public:
+  bool ConsentiSalvataggioAutomatico(const fs::path&) override { return false; }
 };
 
 // A column set from a column file or a system file; for a system its
@@ -210,23 +221,27 @@ int ComandoVerifica(std::span<const std::string> arg, std::ostream& out, std::os
 
 bool RiduzioneAutomatica(const T_Colonna& pronostico, int lunghezza, int indovinate, int copertura,
                          int tentativi, T_GestoreListaColonne& ridotto) {
-  TAmbienteColonneFisso ambiente;
-  T_GestoreListaColonne candidate(ambiente);
-  T_GestoreListaColonne daCoprire(ambiente);
-  std::atomic<bool> annulla{false};
-  std::int64_t nulla = 0;
-  EnumeraColonne(
-      pronostico, lunghezza, [&](const T_Colonna& c) { candidate.AggiungiColonna(c); }, nulla,
-      annulla, false);
-  EnumeraColonne(
-      pronostico, indovinate, [&](const T_Colonna& c) { daCoprire.AggiungiColonna(c); }, nulla,
-      annulla, false);
-  TRidEngineCalvendo engine(1);
-  engine.ImportaColonne(candidate, daCoprire, copertura);
+  // The development of a system on the forecast with the automatic reduction
+  // on and no conditions, as the desktop program runs it: the developed list
+  // holds the last enumerated column first, and the reduction's ties go to
+  // the earliest column of that list.
+  TProprietarioRiduzione proprietario;
+  T_Sistema sistema(proprietario);
+  sistema.Pronostico = pronostico;
+  sistema.Sorgente.Provenienza = kProvenienzaPronostico;
+  T_Elaborazione& e = sistema.Elaborazione;
+  e.UsaCondizionamenti = false;
+  e.UsaRicalcolo = false;
+  e.SalvaAutomaticamente = false;
+  e.UsaAutoriduzione = true;
+  e.LunghezzaColonna = lunghezza;
+  e.PartiteDaIndovinare = indovinate;
+  e.Avanzate.Copertura = copertura;
+  e.Avanzate.TentativiDiOttimizzazione = tentativi;
   ridotto.Clear();
-  const bool ok = engine.CercaCoperture() && engine.RiduciAMassimaCoperura(tentativi);
-  if (ok) engine.EsportaColonne(ridotto);
-  return ok;
+  if (!sistema.Sviluppa()) return false;
+  ridotto.Copia(sistema.ListaColonne.First);
+  return true;
 }
 
 int ComandoRiduci(std::span<const std::string> arg, std::ostream& out, std::ostream& err) {
@@ -309,6 +324,9 @@ int ComandoGaranzie(std::span<const std::string> arg, std::ostream& out, std::os
   }
   TInsiemeColonne insieme;
   if (!CaricaInsieme(arg[0], insieme, errore)) return Errore(err, errore);
+  // No columns guarantee nothing: an empty table would read as a result.
+  if (insieme.Lista().NumeroDiColonne == 0)
+    return Errore(err, "Nessuna colonna nel file: " + arg[0]);
   if (!pronostico) pronostico = insieme.pronostico;
   // A column file alone: the forecast is every mark its columns hold.
   if (!pronostico) pronostico = UnioneColonne(insieme.Lista());

@@ -1,11 +1,13 @@
 // The commands on the program's documents: "develop" runs the development of
-// a system file as the program does, and "show" prints a system, a ticket or
-// a configuration as JSON.
+// a system file as the program does, and "show" prints a system, a ticket, a
+// configuration or a contest archive as JSON.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <span>
@@ -23,6 +25,7 @@
 #include "conditions/CondizioniValori.h"
 #include "core/Cartelle.h"
 #include "core/Configurazione.h"
+#include "core/Data.h"
 #include "core/Schedina.h"
 #include "core/Sistema.h"
 
@@ -33,6 +36,8 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
 int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
+int MostraArchivioJson(const T_ArchivioColonne& archivio, const std::string& nome,
+                       std::ostream& out);
 
 namespace {
 
@@ -150,8 +155,11 @@ class TProprietarioCli final : public IProprietarioSistema, public IAmbienteColo
 
   // IProprietarioSistema
   TCondizionamenti& CondizionamentiAttuali() override { return *condizionamenti_; }
-  TCondizionamenti& RicreaCondizionamenti() override {
-    condizionamenti_ = std::make_unique<TCondizionamenti>(ambienteCondizioni_);
+  std::unique_ptr<TCondizionamenti> CreaCondizionamenti() override {
+    return std::make_unique<TCondizionamenti>(ambienteCondizioni_);
+  }
+  TCondizionamenti& AdottaCondizionamenti(std::unique_ptr<TCondizionamenti> nuovi) override {
+    condizionamenti_ = std::move(nuovi);
     return *condizionamenti_;
   }
   bool SalvaCombNelSistema() const override { return Configurazione.SalvaCombNelSistema; }
@@ -164,6 +172,15 @@ class TProprietarioCli final : public IProprietarioSistema, public IAmbienteColo
     return &Configurazione.InfoStatistiche.ClasseDiConcorsi;
   }
   IAmbienteColonne& AmbienteListe() override { return *this; }
+  // The command writes columns only where -o says: the system's own
+  // destination is refused, and kept to tell the user.
+  bool ConsentiSalvataggioAutomatico(const fs::path& file) override {
+    SalvataggioRichiesto = file;
+    return false;
+  }
+
+  // Where the system asked to save its columns automatically, if it did.
+  std::optional<fs::path> SalvataggioRichiesto;
 
  private:
   TCartelle cartelle_;
@@ -199,23 +216,13 @@ fs::path TAmbienteCondizioniCli::CartellaDocumenti() const {
   return p_.Cartelle().Documenti;
 }
 
-// The development window: the figures it shows at the end.
+// The development window: the columns the development examines.
 class TFinestraSviluppoCli final : public IProgressoSviluppo {
  public:
   std::int64_t Totali = 0;
-  std::int64_t Tenute = 0;
-  double Costo = 0;
-  double Secondi = 0;
-  bool Finita = false;
 
   void AggiornaCond(bool, std::int64_t totali, std::int64_t, std::int64_t) override {
     Totali = totali;
-  }
-  void FineCondizionamento(std::int64_t colonne, double costo, double secondi) override {
-    Tenute = colonne;
-    Costo = costo;
-    Secondi = secondi;
-    Finita = true;
   }
 };
 
@@ -287,8 +294,10 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
     if (!FileEsistente(configurazione)) {
       return Errore(err, "Configurazione non trovata: " + configurazione);
     }
-    if (!p.Configurazione.Carica(configurazione, p.Archivio)) {
-      return Errore(err, "Configurazione illeggibile o troncata: " + configurazione);
+    std::string motivo;
+    if (!p.Configurazione.Carica(configurazione, p.Archivio, &motivo)) {
+      return Errore(err, "Configurazione illeggibile o troncata: " + configurazione +
+                             (motivo.empty() ? std::string() : " (" + motivo + ")"));
     }
   } else {
     p.Configurazione.Carica(TConfigurazione::NomeFile(cartelle.Configurazione), p.Archivio);
@@ -302,8 +311,13 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
   TFinestraSviluppoCli finestra;
   T_Sistema& s = *p.Sistema;
   s.FinestraSviluppo = &finestra;
+  // The time is the command's own, over everything it reports: the
+  // development, the automatic reduction and the price of what is kept.
+  const auto inizio = std::chrono::steady_clock::now();
   const bool ok = s.Sviluppa();
   s.FinestraSviluppo = nullptr;
+  const double costo = ok ? s.ListaColonne.CalcolaCosto() : 0.0;
+  const std::chrono::duration<double> trascorso = std::chrono::steady_clock::now() - inizio;
   if (!ok) {
     std::string motivo = s.UltimoErrore;
     if (motivo.empty() && !p.Raccolti.Testi.empty()) motivo = p.Raccolti.Testi.back();
@@ -318,15 +332,24 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
   }
   for (const std::string& avviso : p.Raccolti.Testi)
     err << "calvendo-cli: avviso: " << avviso << '\n';
+  if (p.SalvataggioRichiesto) {
+    err << "calvendo-cli: avviso: il sistema chiede il salvataggio automatico delle colonne in "
+        << p.SalvataggioRichiesto->string() << ": ignorato, usare -o\n";
+  }
 
+  // Developed: what the conditions kept; reduced: what the automatic
+  // reduction left of them, which is what is saved and priced.
   const std::int64_t iniziali = finestra.Totali;
-  const std::int64_t tenute = finestra.Finita ? finestra.Tenute : s.ColonneCondizionato;
+  const std::int64_t sviluppate = s.ColonneCondizionato;
   out << "Colonne iniziali: " << iniziali << '\n'
-      << "Colonne sviluppate: " << tenute << '\n'
-      << "Colonne filtrate: " << (iniziali - tenute) << '\n'
-      << "Tempo trascorso: " << std::fixed << std::setprecision(2) << finestra.Secondi
+      << "Colonne sviluppate: " << sviluppate << '\n'
+      << "Colonne filtrate: " << (iniziali - sviluppate) << '\n';
+  if (s.Elaborazione.UsaAutoriduzione && sviluppate > 0) {
+    out << "Colonne ridotte: " << s.ListaColonne.NumeroDiColonne << '\n';
+  }
+  out << "Tempo trascorso: " << std::fixed << std::setprecision(2) << trascorso.count()
       << " secondi\n"
-      << "Costo: " << finestra.Costo << " euro\n";
+      << "Costo: " << costo << " euro\n";
   if (!uscita.empty()) out << "Colonne salvate in: " << uscita << '\n';
   return 0;
 }
@@ -751,6 +774,41 @@ std::string Esadecimale(const std::uint8_t* dati, std::size_t n) {
   return r;
 }
 
+// One contest of the archive: date, number, winning column, prize figures and
+// its ticket with teams and goals.
+void ScriviConcorso(TScrittoreJson& j, const T_Concorso& k) {
+  j.ApriOggetto();
+  j.Campo("Anno", k.Anno());
+  j.Campo("Numero", static_cast<int>(k.Numero));
+  j.Campo("Data", TestoData(k.Data));
+  j.Campo("DataGiorni", k.Data);  // days since 30 December 1899, as stored
+  j.Campo("Colonna", ScriviColonna(k.Colonna));
+  j.Chiave("Quote");
+  j.ApriOggetto();
+  j.Campo("Montepremi", k.Quote.Montepremi);
+  j.Campo("Quota", k.Quote.Quota);
+  j.Campo("Vincitori", static_cast<int>(k.Quote.Vincitori));
+  j.Campo("Riservato1", Esadecimale(k.Quote.Riservato1, sizeof k.Quote.Riservato1));
+  j.Campo("Riservato2", Esadecimale(k.Quote.Riservato2, sizeof k.Quote.Riservato2));
+  j.ChiudiOggetto();
+  // The ticket's slots lie at the match positions; the others hold nothing.
+  j.Chiave("Schedina");
+  j.ApriLista();
+  for (int partita = 1; partita <= kNumeroPartite; ++partita) {
+    const T_PartitaConcorso& m = k.Schedina[static_cast<std::size_t>(PosizioneDiPartita(partita))];
+    j.ApriOggetto();
+    j.Campo("Partita", partita);
+    j.Campo("Casa", m.SquadraCasa.Testo());
+    j.Campo("FuoriCasa", m.SquadraFuori.Testo());
+    j.Campo("GolPresenti", m.GolPresenti != 0);
+    j.Campo("GolCasa", static_cast<int>(m.GolCasa));
+    j.Campo("GolFuori", static_cast<int>(m.GolFuori));
+    j.ChiudiOggetto();
+  }
+  j.ChiudiLista();
+  j.ChiudiOggetto();
+}
+
 void ScriviIntervalloInteri(TScrittoreJson& j, const char* nome, const TMinMaxInteger& m) {
   j.Chiave(nome);
   j.ApriOggetto();
@@ -902,6 +960,23 @@ int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::os
   std::ostringstream testo;
   TScrittoreJson j(testo);
   ScriviConfigurazione(j, c, nome);
+  out << testo.str();
+  return 0;
+}
+
+int MostraArchivioJson(const T_ArchivioColonne& archivio, const std::string& nome,
+                       std::ostream& out) {
+  std::ostringstream testo;
+  TScrittoreJson j(testo);
+  j.ApriOggetto();
+  j.Campo("Tipo", "archivio");
+  j.Campo("File", nome);
+  j.Campo("NumeroConcorsi", archivio.NumeroDiConcorsi());
+  j.Chiave("Concorsi");
+  j.ApriLista();
+  for (int i = 0; i < archivio.NumeroDiConcorsi(); ++i) ScriviConcorso(j, archivio.Concorso(i));
+  j.ChiudiLista();
+  j.ChiudiOggetto();
   out << testo.str();
   return 0;
 }

@@ -255,6 +255,17 @@ void T_Quadro::Copia(const T_Cond_Common& s) {
   nomeRecord_ = q.nomeRecord_;
 }
 
+void T_Quadro::Rileva(T_Quadro& letto) {
+  nomeRecord_ = letto.nomeRecord_;
+  Nome = letto.Nome;
+  RelazioniPreset = letto.RelazioniPreset;
+  Preset = letto.Preset;
+  Attivo = letto.Attivo;
+  Accettate.Copia(letto.Accettate);
+  Commento.swap(letto.Commento);
+  Lista.Scambia(letto.Lista);
+}
+
 bool T_Quadro::Salva(TFileBinario& f) const {
   TTestoCorto<255> nome = nomeRecord_;
   nome.Imposta(Nome);
@@ -329,13 +340,13 @@ bool SalvaFileQuadro(const std::filesystem::path& percorso, const T_Quadro& q,
 bool CaricaFileQuadro(const std::filesystem::path& percorso, T_Quadro& q) {
   TFileBinario f(percorso, TFileBinario::Modo::Lettura);
   if (!f.Aperto()) return false;
-  // The Quadro takes the file's elements only: a file that breaks off before
-  // its list leaves the Quadro empty rather than with its old elements.
-  q.Lista.Clear();
   // The version and the code byte are read, not checked.
   std::int32_t versione = 0;
   std::uint8_t codice = 0;
-  return f.Leggi(versione) && f.Leggi(codice) && q.Carica(f);
+  T_Quadro letto(q.LocCondizionamenti());
+  if (!(f.Leggi(versione) && f.Leggi(codice) && letto.Carica(f))) return false;
+  q.Rileva(letto);
+  return true;
 }
 
 bool SalvaFileCondizioni(const std::filesystem::path& percorso, const T_Quadro& q,
@@ -354,22 +365,27 @@ bool SalvaFileCondizioni(const std::filesystem::path& percorso, const T_Quadro& 
 
 bool CaricaFileCondizioni(const std::filesystem::path& percorso, T_Quadro& q, int posizione,
                           int* inseriti) {
-  int k = 0;
   if (inseriti != nullptr) *inseriti = 0;
   TFileBinario f(percorso, TFileBinario::Modo::Lettura);
   if (!f.Aperto()) return false;
   std::int32_t versione = 0;
   if (!f.Leggi(versione)) return false;
+  std::vector<std::unique_ptr<T_Cond_Common>> letti;
   for (;;) {
     std::uint8_t codice = 0;
     // Nothing more to read between two records: the end of the file.
-    if (!f.Leggi(codice)) return f.UltimaLettura() == 0 && !f.ErroreLettura();
+    if (!f.Leggi(codice)) {
+      if (f.UltimaLettura() != 0 || f.ErroreLettura()) return false;
+      break;
+    }
     auto c = q.LocCondizionamenti().Codice2PtrAllocato(codice);
     if (!c || !c->Carica(f)) return false;
-    q.Lista.InserisceCondizione(std::move(c), posizione + k);
-    ++k;
-    if (inseriti != nullptr) *inseriti = k;
+    letti.push_back(std::move(c));
   }
+  int k = 0;
+  for (auto& c : letti) q.Lista.InserisceCondizione(std::move(c), posizione + k++);
+  if (inseriti != nullptr) *inseriti = k;
+  return true;
 }
 
 bool T_Quadro::VerdettoSoloDaiSegni() const {

@@ -79,6 +79,9 @@ class T_Quadro final : public T_CondizionatoreMultiplo {
   void ImpostaPreset(T_Preset p);
   // Empties the element list and "Accettate".
   void Azzera();
+  // Takes over what a Quadro file gives a Quadro (name, relation, preset,
+  // Attivo, "Accettate", comment and elements) from one just read.
+  void Rileva(T_Quadro& letto);
 
   // The measure of a column: satisfied elements and their longest run. An
   // element not in use counts as satisfied. The work column holds col on
@@ -217,8 +220,9 @@ bool CaricaCommento(TFileBinario& f, std::vector<std::string>& righe);
 // Quadro files (.QDR): the file version, then the record of a Quadro.
 bool SalvaFileQuadro(const std::filesystem::path& percorso, const T_Quadro& q,
                      std::string* errore = nullptr);
-// Replaces q's elements with what the file holds; false when anything is
-// missing or damaged (what was read before the failure stays in q).
+// Replaces q's elements with what the file holds. The file is read whole
+// into a new Quadro first: when anything is missing or damaged the answer is
+// false and q is as it was.
 bool CaricaFileQuadro(const std::filesystem::path& percorso, T_Quadro& q);
 
 // Condition files (.CND): the file version, then the records of the selected
@@ -226,8 +230,8 @@ bool CaricaFileQuadro(const std::filesystem::path& percorso, T_Quadro& q);
 bool SalvaFileCondizioni(const std::filesystem::path& percorso, const T_Quadro& q,
                          std::string* errore = nullptr);
 // Inserts the file's elements into q from position 'posizione' (1-based) on,
-// in order. An element that breaks off is dropped and ends the reading; the
-// ones inserted before it stay. True when the file was read to its end.
+// in order. The elements are inserted only when the whole file has been read:
+// an element that breaks off gives false and leaves q as it was.
 bool CaricaFileCondizioni(const std::filesystem::path& percorso, T_Quadro& q, int posizione,
                           int* inseriti = nullptr);
 

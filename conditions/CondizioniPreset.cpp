@@ -123,11 +123,21 @@ void T_CondizioniPreset_Common::ListaPredefinita() {
 
 bool T_CondizioniPreset_Common::CaricaLista(const fs::path& nl) {
   const fs::path nome = nl.empty() ? NomeLista : nl;
-  Lista.clear();
   ErroriLista.clear();
+  // The entries are read into a new library. A library read whole replaces
+  // the one in memory; a damaged one replaces it only when there is none yet
+  // (the program's first load), with the entries that could be read, so that
+  // a library in use is never lost to a bad file.
+  const bool primoCaricamento = Lista.empty();
+  std::vector<T_Preset_Elem> letta;
+  auto prendi = [&](bool predefinitaSeVuota) {
+    if (!ErroriLista.empty() && !primoCaricamento) return;
+    Lista = std::move(letta);
+    if (Lista.empty() && predefinitaSeVuota) ListaPredefinita();
+  };
   std::error_code ec;
   if (nome.empty() || !fs::exists(nome, ec)) {
-    ListaPredefinita();
+    prendi(true);
     return true;
   }
   const TCaricamento caricamento;
@@ -136,7 +146,7 @@ bool T_CondizioniPreset_Common::CaricaLista(const fs::path& nl) {
   std::int32_t numero = 0;
   if (!f.Apri(nome, TFileBinario::Modo::Lettura) || !f.Leggi(versione) || !f.Leggi(numero)) {
     ErroriLista.push_back("Errore durante il caricamento della lista delle condizioni preset");
-    ListaPredefinita();
+    prendi(true);
     return false;
   }
   for (std::int32_t n = 1; n <= numero; ++n) {
@@ -146,7 +156,7 @@ bool T_CondizioniPreset_Common::CaricaLista(const fs::path& nl) {
     if (f.Leggi(codice)) c = LocCondizionamenti().Codice2PtrAllocato(codice);
     if (c != nullptr && c->Carica(f) && f.Leggi(e.Etichetta)) {
       e.Cond = std::move(c);
-      Lista.push_back(std::move(e));
+      letta.push_back(std::move(e));
       continue;
     }
     ErroriLista.push_back("Errore durante il caricamento della condizione preset " +
@@ -155,7 +165,9 @@ bool T_CondizioniPreset_Common::CaricaLista(const fs::path& nl) {
     // the file there is nothing left to read, whatever the count says.
     if (f.FineFile() || f.ErroreLettura()) break;
   }
-  if (Lista.empty() && !ErroriLista.empty()) ListaPredefinita();
+  // A library with no readable entry gets the default one; an empty library
+  // read whole stays empty.
+  prendi(!ErroriLista.empty());
   return ErroriLista.empty();
 }
 

@@ -27,6 +27,8 @@ class T_GestoreListaCondizioni {
   void InserisceCondizione(std::unique_ptr<T_Cond_Common> c, int pos);
   void CancellaCondizione(int numero);
   void Clear() { lista_.clear(); }
+  // Exchanges the elements with another list of the same manager.
+  void Scambia(T_GestoreListaCondizioni& altra) noexcept { lista_.swap(altra.lista_); }
 
   void ResetColonneEsaminate();
   void AnalizzaSistema();

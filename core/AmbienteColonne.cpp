@@ -1,5 +1,7 @@
 #include "core/AmbienteColonne.h"
 
+#include "core/Memoria.h"
+
 namespace calvendo {
 
 namespace {
@@ -12,6 +14,10 @@ IAmbienteColonne* registrato = nullptr;
 
 IAmbienteColonne& AmbienteColonne() {
   return registrato != nullptr ? *registrato : AmbientePredefinito();
+}
+
+std::int64_t IAmbienteColonne::ColonneMassime() const {
+  return ColonneInMemoria();
 }
 
 void RegistraAmbienteColonne(IAmbienteColonne* ambiente) {

@@ -5,6 +5,8 @@
 // command-line tool use TAmbienteColonneFisso.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Progresso.h"
 
 namespace calvendo {
@@ -22,6 +24,8 @@ class IAmbienteColonne {
   virtual IProgresso* ProgressoAccorpamento() const = 0;
   // Where messages go; null drops them.
   virtual IAvvisi* Avvisi() const = 0;
+  // The most columns a list may grow to: what the machine's memory holds.
+  virtual std::int64_t ColonneMassime() const;
 };
 
 class TAmbienteColonneFisso final : public IAmbienteColonne {
@@ -31,12 +35,16 @@ class TAmbienteColonneFisso final : public IAmbienteColonne {
   bool Accorpamento = true;
   IProgresso* Progresso = nullptr;
   IAvvisi* Messaggi = nullptr;
+  std::int64_t Massimo = -1;  // the most columns; -1: what the memory holds
 
   int LunghezzaColonna() const override { return Lunghezza; }
   double CostoColonna() const override { return Costo; }
   bool AccorpamentoAut() const override { return Accorpamento; }
   IProgresso* ProgressoAccorpamento() const override { return Progresso; }
   IAvvisi* Avvisi() const override { return Messaggi; }
+  std::int64_t ColonneMassime() const override {
+    return Massimo >= 0 ? Massimo : IAmbienteColonne::ColonneMassime();
+  }
 };
 
 // The environment of the running program. Until the program context registers

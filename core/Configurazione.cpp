@@ -1,6 +1,8 @@
 #include "core/Configurazione.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -43,6 +45,19 @@ bool LeggiTestoIntero(TFileBinario& f, TTestoCorto<N>& destinazione) {
   if (!f.Leggi(letto)) return false;
   destinazione = letto;
   return true;
+}
+
+// Overwrites the bytes of a secret before the text lets them go.
+void CancellaSegreto(std::string& s) {
+  auto* p = reinterpret_cast<volatile char*>(s.data());
+  for (std::size_t i = 0; i < s.size(); ++i) p[i] = 0;
+  s.clear();
+}
+
+template <std::size_t N>
+void CancellaSegreto(TTestoCorto<N>& t) {
+  auto* p = reinterpret_cast<volatile unsigned char*>(&t);
+  for (std::size_t i = 0; i < sizeof t; ++i) p[i] = 0;
 }
 
 bool CartellaEsiste(const TTestoCorto<255>& percorso) {
@@ -102,32 +117,52 @@ bool TProxy::Carica(TFileBinario& f) {
 }
 
 bool T_TaraturaSchedine::Salva(TFileBinario& f) const {
-  const std::size_t n = std::min<std::size_t>(DatiTaratura.size(), kMaxStampanti);
-  const auto numero = static_cast<std::int32_t>(n);
+  const auto numero = static_cast<std::int32_t>(DatiTaratura.size());
   if (!ScriviBool(f, Orizzontale) || !f.Scrivi(Tipo) || !ScriviBool(f, RidImm_StampaConc) ||
       !f.Scrivi(numero)) {
     return false;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!f.Scrivi(DatiTaratura[i])) return false;
+  for (const auto& r : DatiTaratura) {
+    if (!f.Scrivi(r)) return false;
   }
   return true;
 }
 
-bool T_TaraturaSchedine::Carica(TFileBinario& f) {
+bool T_TaraturaSchedine::Carica(TFileBinario& f, std::string* errore) {
+  auto rifiuta = [&](std::string motivo) {
+    if (errore != nullptr) *errore = std::move(motivo);
+    return false;
+  };
   std::int32_t numero = 0;
   if (!LeggiBool(f, Orizzontale) || !f.Leggi(Tipo) || !LeggiBool(f, RidImm_StampaConc) ||
       !f.Leggi(numero)) {
-    return false;
+    return rifiuta("la taratura delle stampanti è incompleta");
   }
-  DatiTaratura.clear();
-  // A count outside 0..19 is damaged: no printer record is read, and every
-  // printer gets its defaults when the list is brought up to date.
-  if (numero < 0 || numero > kMaxStampanti) return true;
-  DatiTaratura.resize(static_cast<std::size_t>(numero));
-  for (auto& r : DatiTaratura) {
-    if (!f.Leggi(r)) return false;
+  if (numero < 0) {
+    return rifiuta("il numero delle stampanti (" + std::to_string(numero) + ") non è valido");
   }
+  // The count is checked against the bytes left before anything is
+  // allocated: a damaged count never asks for gigabytes.
+  const std::int64_t dimensione = f.Dimensione();
+  const std::int64_t posizione = f.Posizione();
+  if (dimensione >= 0 && posizione >= 0) {
+    const std::int64_t possibili =
+        (dimensione - posizione) / static_cast<std::int64_t>(kDimensioneStampante);
+    if (numero > possibili) {
+      return rifiuta("il file indica " + std::to_string(numero) + " stampanti ma ha spazio per " +
+                     std::to_string(possibili));
+    }
+  }
+  std::vector<TRecordStampante> dati;
+  for (std::int32_t i = 0; i < numero; ++i) {
+    TRecordStampante r;
+    if (!f.Leggi(r)) {
+      return rifiuta("il file termina dentro la stampante " + std::to_string(i + 1) + " di " +
+                     std::to_string(numero));
+    }
+    dati.push_back(r);
+  }
+  DatiTaratura = std::move(dati);
   return true;
 }
 
@@ -137,6 +172,10 @@ bool TImpTabulato::Salva(TFileBinario& f) const {
 
 bool TImpTabulato::Carica(TFileBinario& f) {
   return f.Leggi(SpazioOriz) && f.Leggi(SpazioVert) && Font.Carica(f);
+}
+
+void TMicrogame::DimenticaPasswordDaMigrare() {
+  CancellaSegreto(PasswordDaMigrare);
 }
 
 // ---- configuration ----
@@ -195,15 +234,18 @@ bool TConfigurazione::SalvaGruppoPrincipale(TFileBinario& f,
 }
 
 bool TConfigurazione::SalvaCoda(TFileBinario& f) const {
-  // The password's place is always written empty, whatever Microgame.Password
-  // holds: the secret stays out of the file.
-  const TTestoCorto<50> passwordVuota{};
+  // Microgame.Password never reaches the file. The password's place is empty,
+  // unless a password read from an old file is still waiting for the keyring:
+  // that one stays where it was until the keyring holds it.
+  TTestoCorto<50> password{};
+  if (!Microgame.PasswordDaMigrare.empty()) password.Imposta(Microgame.PasswordDaMigrare);
   bool ok = f.Scrivi(PercorsoSpoolMael);
   ok = Orvenna.Salva(f) && ok;
   ok = f.Scrivi(Microgame.ID) && ok;
   ok = f.Scrivi(Microgame.CodiceDiritto) && ok;
-  ok = f.Scrivi(passwordVuota) && ok;
+  ok = f.Scrivi(password) && ok;
   ok = f.Scrivi(Microgame.UserID) && ok;
+  CancellaSegreto(password);
   return ok;
 }
 
@@ -219,13 +261,29 @@ bool TConfigurazione::Salva(const std::filesystem::path& file, const T_ArchivioC
       errore);
 }
 
-bool TConfigurazione::CaricaGruppoPrincipale(TFileBinario& f, const T_ArchivioColonne& archivio) {
-  return f.Leggi(CostoColonna) && f.Leggi(Sfondo) && LeggiBool(f, AccorpamentoAut) &&
-         LeggiBool(f, SalvaCombNelSistema) && LeggiBool(f, SalvaCaricaSchedinaAuto) &&
-         f.Leggi(DatiRicevitoria) && f.Leggi(Riservato) && InfoStatistiche.Carica(f, archivio) &&
-         TaraturaSchedine.Carica(f) && ImpTabulato.Carica(f) && Proxy.Carica(f) &&
-         LeggiBool(f, CostoGrandeCedolina) && LeggiBool(f, ValutazioneCompletaCnd) &&
-         FontCondizioni.Carica(f);
+bool TConfigurazione::CaricaGruppoPrincipale(TFileBinario& f, const T_ArchivioColonne& archivio,
+                                             std::string& errore) {
+  // Each item with its name, for the reason of a failure.
+  auto voce = [&](bool letta, const char* nome) {
+    if (!letta && errore.empty()) {
+      errore = f.ErroreLettura() ? std::string("errore di lettura in ") + nome
+                                 : std::string("il file termina prima della fine di ") + nome;
+    }
+    return letta;
+  };
+  return voce(f.Leggi(CostoColonna), "costo della colonna") && voce(f.Leggi(Sfondo), "sfondo") &&
+         voce(LeggiBool(f, AccorpamentoAut) && LeggiBool(f, SalvaCombNelSistema) &&
+                  LeggiBool(f, SalvaCaricaSchedinaAuto),
+              "opzioni principali") &&
+         voce(f.Leggi(DatiRicevitoria), "dati della ricevitoria") &&
+         voce(f.Leggi(Riservato), "blocco riservato") &&
+         voce(InfoStatistiche.Carica(f, archivio), "impostazioni delle statistiche") &&
+         voce(TaraturaSchedine.Carica(f, &errore), "taratura delle stampanti") &&
+         voce(ImpTabulato.Carica(f), "impostazioni del tabulato") &&
+         voce(Proxy.Carica(f), "proxy") &&
+         voce(LeggiBool(f, CostoGrandeCedolina) && LeggiBool(f, ValutazioneCompletaCnd),
+              "opzioni di stampa") &&
+         voce(FontCondizioni.Carica(f), "carattere dei condizionamenti");
 }
 
 void TConfigurazione::CaricaCoda(TFileBinario& f) {
@@ -235,33 +293,54 @@ void TConfigurazione::CaricaCoda(TFileBinario& f) {
   LeggiTestoIntero(f, Microgame.ID);
   LeggiTestoIntero(f, Microgame.CodiceDiritto);
   {
-    // A password written by an older version is stepped over and wiped.
+    // A password written by an older version waits for the keyring.
     TTestoCorto<50> password;
-    f.Leggi(password);
-    auto* p = reinterpret_cast<volatile unsigned char*>(&password);
-    for (std::size_t i = 0; i < sizeof password; ++i) p[i] = 0;
+    if (f.Leggi(password)) {
+      CancellaSegreto(Microgame.PasswordDaMigrare);
+      Microgame.PasswordDaMigrare = password.Testo();
+    }
+    CancellaSegreto(password);
   }
   LeggiTestoIntero(f, Microgame.UserID);
 }
 
-bool TConfigurazione::Carica(const std::filesystem::path& file, const T_ArchivioColonne& archivio) {
-  bool gruppo = false;
-  {
-    TFileBinario f;
-    if (f.Apri(file, TFileBinario::Modo::Lettura)) {
-      gruppo = CaricaGruppoPrincipale(f, archivio);
-      // After a broken main group the position in the file means nothing.
-      if (gruppo) CaricaCoda(f);
+bool TConfigurazione::Leggi(const std::filesystem::path& file, const T_ArchivioColonne& archivio,
+                            std::string* errore) {
+  TFileBinario f;
+  if (!f.Apri(file, TFileBinario::Modo::Lettura)) {
+    if (errore != nullptr) {
+      *errore = "impossibile aprire " + file.string() + ": " + std::strerror(errno);
     }
+    return false;
   }
-  if (!gruppo) {
-    ResetData();
-    InfoStatistiche.AggiornaClasseDiConcorsi(archivio);
+  // Read into a copy: a file that fails half way leaves this one untouched.
+  TConfigurazione letta = *this;
+  std::string motivo;
+  if (!letta.CaricaGruppoPrincipale(f, archivio, motivo)) {
+    if (errore != nullptr) *errore = file.string() + ": " + motivo;
+    CancellaSegreto(letta.Microgame.PasswordDaMigrare);
+    CancellaSegreto(letta.Microgame.Password);
+    return false;
   }
-  if (!CartellaEsiste(PercorsoSpoolMael)) {
-    PercorsoSpoolMael = Testo<255>(PercorsoSpoolMaelPredefinito());
+  // After a whole main group the tail is read item by item.
+  letta.CaricaCoda(f);
+  if (!CartellaEsiste(letta.PercorsoSpoolMael)) {
+    letta.PercorsoSpoolMael = Testo<255>(PercorsoSpoolMaelPredefinito());
   }
-  return gruppo;
+  CancellaSegreto(Microgame.PasswordDaMigrare);
+  CancellaSegreto(Microgame.Password);
+  *this = std::move(letta);
+  return true;
+}
+
+bool TConfigurazione::Carica(const std::filesystem::path& file, const T_ArchivioColonne& archivio,
+                             std::string* errore) {
+  if (Leggi(file, archivio, errore)) return true;
+  // The start-up rule: a file that cannot be read counts as missing. The
+  // defaults leave the Microgame account alone.
+  ResetData();
+  InfoStatistiche.AggiornaClasseDiConcorsi(archivio);
+  return false;
 }
 
 }  // namespace calvendo

@@ -113,9 +113,6 @@ struct TProxy {
 class T_TaraturaSchedine {
  public:
   static constexpr std::size_t kDimensioneStampante = 1893;
-  // The loader reads at most this many printers: a larger stored count is
-  // damaged and no printer record is read. Saving writes at most this many.
-  static constexpr int kMaxStampanti = 19;
   using TRecordStampante = std::array<std::uint8_t, kDimensioneStampante>;
 
   bool Orizzontale = false;       // default orientation
@@ -123,8 +120,12 @@ class T_TaraturaSchedine {
   bool RidImm_StampaConc = true;  // stored only
   std::vector<TRecordStampante> DatiTaratura;
 
+  // Writes every printer.
   bool Salva(TFileBinario& f) const;
-  bool Carica(TFileBinario& f);
+  // Reads as many printers as the stored count says. A count the file cannot
+  // hold (negative, or more records than the bytes left) is damaged: false,
+  // with the reason in errore, and nothing is read.
+  bool Carica(TFileBinario& f, std::string* errore = nullptr);
 
   friend bool operator==(const T_TaraturaSchedine&, const T_TaraturaSchedine&) = default;
 };
@@ -145,16 +146,27 @@ class TImpTabulato {
 
 // Credentials of the Microgame account.
 //
-// The password is a secret and never reaches the disk: the file keeps its
-// 51-byte place (between CodiceDiritto and UserID) but it is always written
-// empty, and a password found in an old file is skipped, never kept. Password
-// holds only what the program was given during this run (the desktop keyring
-// will provide it); it is not part of what Salva writes.
+// The password is a secret and belongs to the desktop keyring, not to the
+// file: the file keeps its 51-byte place (between CodiceDiritto and UserID)
+// and this version writes it empty. Password holds only what the program was
+// given during this run (typed, or read from the keyring) and is never
+// written.
+//
+// Older versions did store the password there. Such a password is read into
+// PasswordDaMigrare and nowhere else: the desktop program moves it into the
+// keyring at start and, once the keyring has it, forgets it
+// (DimenticaPasswordDaMigrare) and saves the file again without it. Until
+// then every save writes it back in its place, so that a keyring that cannot
+// be reached never costs the user the password.
 struct TMicrogame {
   TTestoCorto<50> ID;
   TTestoCorto<50> CodiceDiritto;
   TTestoCorto<50> UserID;
-  std::string Password;  // in memory only, UTF-8
+  std::string Password;           // in memory only, UTF-8
+  std::string PasswordDaMigrare;  // from an old file, waiting for the keyring; UTF-8
+
+  // Wipes the bytes of the migrated password and empties it.
+  void DimenticaPasswordDaMigrare();
 };
 
 class TConfigurazione {
@@ -220,16 +232,25 @@ class TConfigurazione {
   // archivio tells whether the statistics window reaches the last contest.
   bool Salva(const std::filesystem::path& file, const T_ArchivioColonne& archivio,
              std::string* errore = nullptr) const;
-  // Reads the file; true when the main group was read whole. Otherwise (also
-  // for a missing file) every setting takes its default and the statistics
-  // window becomes the whole archive. A spool folder that does not exist
-  // falls back to its default in every case.
-  bool Carica(const std::filesystem::path& file, const T_ArchivioColonne& archivio);
+  // Reads the file into a copy of this configuration and takes the copy over
+  // only when the main group was read whole (a tail item the file is too
+  // short to hold keeps its current value). Otherwise this configuration is
+  // left as it was and the answer is false, with the file and the reason in
+  // errore. A spool folder that does not exist falls back to its default.
+  bool Leggi(const std::filesystem::path& file, const T_ArchivioColonne& archivio,
+             std::string* errore = nullptr);
+  // The load of the program's start: Leggi, and when it fails (also for a
+  // missing file) every setting takes its default and the statistics window
+  // becomes the whole archive. True when the file was read; the reason of a
+  // failure goes to errore.
+  bool Carica(const std::filesystem::path& file, const T_ArchivioColonne& archivio,
+              std::string* errore = nullptr);
 
  private:
   bool SalvaGruppoPrincipale(TFileBinario& f, const T_ArchivioColonne& archivio) const;
   bool SalvaCoda(TFileBinario& f) const;
-  bool CaricaGruppoPrincipale(TFileBinario& f, const T_ArchivioColonne& archivio);
+  bool CaricaGruppoPrincipale(TFileBinario& f, const T_ArchivioColonne& archivio,
+                              std::string& errore);
   void CaricaCoda(TFileBinario& f);
 
   TCartellePredefinite cartelle_;

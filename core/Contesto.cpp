@@ -17,9 +17,13 @@ TContestoProgramma::TContestoProgramma(TCartelle cartelle)
   Sistema = std::make_unique<T_Sistema>(*this, &Elaborazione);
 }
 
-TCondizionamenti& TContestoProgramma::RicreaCondizionamenti() {
+std::unique_ptr<TCondizionamenti> TContestoProgramma::CreaCondizionamenti() {
+  return std::make_unique<TCondizionamenti>(AmbienteCondizioni);
+}
+
+TCondizionamenti& TContestoProgramma::AdottaCondizionamenti(
+    std::unique_ptr<TCondizionamenti> nuovi) {
   // The new managers exist before the old ones go.
-  auto nuovi = std::make_unique<TCondizionamenti>(AmbienteCondizioni);
   Condizionamenti = std::move(nuovi);
   return *Condizionamenti;
 }
@@ -76,6 +80,26 @@ const T_Valori* TAmbienteCondizioniProgramma::Picchetto() const {
 }
 std::filesystem::path TAmbienteCondizioniProgramma::CartellaDocumenti() const {
   return c_.Cartelle.Documenti;
+}
+
+std::string DomandaSalvataggioAutomatico(const std::filesystem::path& file) {
+  return "Il sistema caricato salva automaticamente le colonne nel file\n" + file.string() +
+         "\nche esiste già e non è un file colonnare, oppure si trova fuori dalla cartella dei "
+         "documenti.\nSovrascriverlo con le colonne sviluppate ? ";
+}
+
+bool TContestoProgramma::ConsentiSalvataggioAutomatico(const std::filesystem::path& file) {
+  if (!Sistema || !Sistema->DestinazioneDaConfermare) return true;
+  if (!DestinazioneSospetta(file, Cartelle.Documenti)) {
+    Sistema->DestinazioneDaConfermare = false;
+    return true;
+  }
+  // Nobody to ask: nothing is written.
+  if (GestoreAvvisi == nullptr || !GestoreAvvisi->Chiedi(DomandaSalvataggioAutomatico(file))) {
+    return false;
+  }
+  Sistema->DestinazioneDaConfermare = false;
+  return true;
 }
 
 }  // namespace calvendo

@@ -97,7 +97,8 @@ class TContestoProgramma final : public IAmbienteColonne, public IProprietarioSi
 
   // IProprietarioSistema: what the current system asks of the program.
   TCondizionamenti& CondizionamentiAttuali() override { return *Condizionamenti; }
-  TCondizionamenti& RicreaCondizionamenti() override;
+  std::unique_ptr<TCondizionamenti> CreaCondizionamenti() override;
+  TCondizionamenti& AdottaCondizionamenti(std::unique_ptr<TCondizionamenti> nuovi) override;
   bool SalvaCombNelSistema() const override;
   std::filesystem::path CartellaSistemi() const override { return Cartelle.Sistemi; }
   std::filesystem::path CartellaColonne() const override { return Cartelle.Colonne; }
@@ -106,6 +107,13 @@ class TContestoProgramma final : public IAmbienteColonne, public IProprietarioSi
     return &Configurazione.InfoStatistiche.ClasseDiConcorsi;
   }
   IAmbienteColonne& AmbienteListe() override { return *this; }
+  // Before the first automatic save of a loaded system to a file that exists
+  // and is not a column file, or that lies outside the documents folder, the
+  // user is asked.
+  bool ConsentiSalvataggioAutomatico(const std::filesystem::path& file) override;
 };
+
+// The question asked before such a save.
+std::string DomandaSalvataggioAutomatico(const std::filesystem::path& file);
 
 }  // namespace calvendo

@@ -62,17 +62,40 @@ class TFileBinario {
   std::int64_t Dimensione() const;
 
  private:
+  friend bool SalvaInSicurezza(const std::filesystem::path&,
+                               const std::function<bool(TFileBinario&)>&, std::string*);
+  // Takes over an open descriptor for writing (closed with the file).
+  bool AdottaPerScrittura(int descrittore);
+
   std::FILE* f_ = nullptr;
   std::size_t ultimaLettura_ = 0;
 };
 
-// Writes a document without ever destroying the previous good copy: the
-// content goes to a temporary file in the same folder, which is flushed to
-// disk and then renamed over the old file. When scrivi returns false or
-// anything fails, the temporary file is removed, the old file is untouched
-// and the result is false (with a description in errore, when given).
+// Writes a document without ever destroying the previous good copy.
+//
+// The name may be a symbolic link: the chain is followed and the file it
+// finally names is replaced, so the link stays a link. The content goes to a
+// temporary file in that file's folder, which is flushed to disk, given the
+// old file's permissions (and owner and group, where the system allows it; a
+// new file gets 0666 less the umask), renamed over the old file, and the
+// folder is flushed too. A name that exists and is not a regular file (a
+// folder, a device, a pipe, a socket) is refused before anything is written.
+// When scrivi returns false or anything fails, the temporary file is removed,
+// the old file is untouched and the result is false (with a description in
+// errore, when given).
+//
+// The temporary file is named "." + the file's name + ".tmp-" + process id +
+// "-" + a counter (a name too long for the folder keeps the beginning of the
+// file's name plus a hash of all of it). One left behind by a save that was
+// killed is removed by the next save of the same file, once its process no
+// longer runs.
 bool SalvaInSicurezza(const std::filesystem::path& percorso,
                       const std::function<bool(TFileBinario&)>& scrivi,
                       std::string* errore = nullptr);
+
+// The part of the temporary names that ties them to the file nomeFile (a
+// file name, no folder): every temporary file of a save of nomeFile is this
+// text followed by "<pid>-<counter>".
+std::string PrefissoTemporaneo(const std::string& nomeFile);
 
 }  // namespace calvendo

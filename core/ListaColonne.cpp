@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/Enumerazione.h"
+#include "core/Memoria.h"
 
 namespace calvendo {
 
@@ -158,6 +159,8 @@ void T_GestoreListaColonne::Rileva(T_GestoreListaColonne& altra) {
   First = std::exchange(altra.First, nullptr);
   Current = std::exchange(altra.Current, nullptr);
   NumeroDiColonne = std::exchange(altra.NumeroDiColonne, 0);
+  CostoCalcolato = 0;
+  Accorpato = std::exchange(altra.Accorpato, false);
 }
 
 double T_GestoreListaColonne::SommaSettine() const {
@@ -240,50 +243,88 @@ bool ColonnaBenFormata(const T_Colonna& c) {
 
 }  // namespace
 
-bool T_GestoreListaColonne::CaricaDaFile(TFileBinario& f, bool sviluppo) {
-  Clear();
-  try {
-    while (true) {
-      T_Colonna col;
-      if (!f.Leggi(col)) {
-        if (f.ErroreLettura()) {
-          Clear();
-          Avviso(TipoAvviso::Informazione,
-                 "Errore di lettura sul file. Impossibile leggere le colonne.");
-          return false;
-        }
-        // End of file: clean on a record boundary, otherwise a partial record.
-        return f.UltimaLettura() == 0;
+bool T_GestoreListaColonne::CaricaDaFile(TFileBinario& f, bool sviluppo, std::string* errore) {
+  auto fallito = [&](const std::string& motivo) {
+    if (errore != nullptr) *errore = motivo;
+    return false;
+  };
+  auto letturaFallita = [&]() {
+    Avviso(TipoAvviso::Informazione, "Errore di lettura sul file. Impossibile leggere le colonne.");
+    return fallito("errore di lettura sul file colonnare");
+  };
+  const int lunghezza = ambiente_->LunghezzaColonna();
+  const std::int64_t massimo = ambiente_->ColonneMassime();
+
+  // First pass: every record is whole and sound, and the columns it makes
+  // fit in memory. The count is known before any column is made, so a file
+  // that would need more memory than the machine has is refused at once.
+  const std::int64_t inizio = f.Posizione();
+  std::int64_t record = 0;
+  std::int64_t totale = 0;
+  while (true) {
+    T_Colonna col;
+    if (!f.Leggi(col)) {
+      if (f.ErroreLettura()) return letturaFallita();
+      if (f.UltimaLettura() != 0) {
+        return fallito("file colonnare troncato: l'ultima colonna è incompleta (" +
+                       std::to_string(f.UltimaLettura()) + " byte su " +
+                       std::to_string(sizeof(T_Colonna)) + ")");
       }
+      break;
+    }
+    ++record;
+    if (sviluppo) {
+      // A record with marks where no match is, or with bits that are no
+      // sign, is damaged.
+      if (!ColonnaBenFormata(col)) {
+        return fallito("colonna " + std::to_string(record) + " danneggiata");
+      }
+      totale += ContaColonne(col, lunghezza);
+    } else {
+      ++totale;
+    }
+    if (totale > massimo) {
+      // Count the rest too, so the user learns how many were asked for.
+      while (f.Leggi(col)) {
+        if (sviluppo && ColonnaBenFormata(col)) totale += ContaColonne(col, lunghezza);
+        if (!sviluppo) ++totale;
+      }
+      return fallito(MessaggioMemoriaEsaurita(totale, massimo));
+    }
+  }
+
+  // Second pass: the columns go into a new list, which replaces this one only
+  // when the whole file is in.
+  if (!f.Posiziona(inizio)) return letturaFallita();
+  T_GestoreListaColonne nuova(*ambiente_);
+  try {
+    for (std::int64_t i = 0; i < record; ++i) {
+      T_Colonna col;
+      if (!f.Leggi(col)) return letturaFallita();
       if (sviluppo) {
-        // A record with marks where no match is, or with bits that are no
-        // sign, is damaged: developing it could make billions of columns.
-        if (!ColonnaBenFormata(col)) return false;
-        Sviluppa(col, false);
+        nuova.Sviluppa(col, false);
       } else {
-        AggiungiColonna(col);
+        nuova.AggiungiColonna(col);
       }
     }
   } catch (const std::bad_alloc&) {
-    Clear();
     Avviso(TipoAvviso::Errore, "Memoria Esaurita.");
-    return false;
+    return fallito("Memoria Esaurita.");
   }
+  Rileva(nuova);
+  return true;
 }
 
 bool T_GestoreListaColonne::CaricaDaPercorso(const std::filesystem::path& nome,
                                              std::string* errore) {
-  Clear();
   TFileBinario f;
   if (!f.Apri(nome, TFileBinario::Modo::Lettura)) {
     if (errore != nullptr) *errore = "impossibile aprire " + nome.string();
     return false;
   }
-  if (!CaricaDaFile(f, false)) {
-    if (errore != nullptr) {
-      *errore = f.ErroreLettura() ? "errore di lettura su " + nome.string()
-                                  : "file colonnare troncato: " + nome.string();
-    }
+  std::string motivo;
+  if (!CaricaDaFile(f, false, &motivo)) {
+    if (errore != nullptr) *errore = motivo + ": " + nome.string();
     return false;
   }
   return true;
@@ -291,15 +332,7 @@ bool T_GestoreListaColonne::CaricaDaPercorso(const std::filesystem::path& nome,
 
 bool T_GestoreListaColonne::ImpostaDaPercorso(const std::filesystem::path& nome,
                                               std::string* errore) {
-  CostoCalcolato = 0;
-  Clear();
-  TFileBinario f;
-  if (!f.Apri(nome, TFileBinario::Modo::Lettura)) {
-    if (errore != nullptr) *errore = "impossibile aprire " + nome.string();
-    return false;
-  }
-  // An empty file is an empty list; the merge has nothing to do.
-  if (f.Dimensione() > 0) CaricaDaFile(f, false);
+  if (!CaricaDaPercorso(nome, errore)) return false;
   double indice = 0;
   Accorpa(indice);
   return true;

@@ -93,21 +93,25 @@ class T_GestoreListaColonne {
   bool SalvaSuFileSN(TFileBinario& f) const;
   // Replaces the list with the records read until the end of the file, each
   // appended as it is or, with sviluppo, developed at the system's length.
-  // A trailing partial record stops the load with false (the whole records
-  // read stay in the list), and so does, when developing, a record with marks
-  // where no match is or with bits that are no sign; an input/output error clears the list, shows
-  // "Errore di lettura sul file. Impossibile leggere le colonne." and gives
-  // false.
-  bool CaricaDaFile(TFileBinario& f, bool sviluppo);
+  // The list is replaced only when the whole file has been read: a trailing
+  // partial record, a record with marks where no match is or with bits that
+  // are no sign (when developing), more columns than the memory holds, or an
+  // input/output error (which also shows "Errore di lettura sul file.
+  // Impossibile leggere le colonne.") give false with the reason in errore and
+  // leave the list as it was.
+  bool CaricaDaFile(TFileBinario& f, bool sviluppo, std::string* errore = nullptr);
 
   // The model halves of the loaders that first ask the user for a file:
-  // CaricaDaPercorso clears the list and loads the file as it is (false, with
-  // the reason, when it cannot be opened or read whole); ImpostaDaPercorso
-  // loads it and merges it, ImpostaDaMemoria copies a chain and merges it,
-  // before the caller shows its window.
+  // CaricaDaPercorso loads the file as it is (false, with the reason, when it
+  // cannot be opened or read whole, and then the list is left as it was);
+  // ImpostaDaPercorso loads it and merges it, ImpostaDaMemoria copies a chain
+  // and merges it, before the caller shows its window.
   bool CaricaDaPercorso(const std::filesystem::path& nome, std::string* errore = nullptr);
   bool ImpostaDaPercorso(const std::filesystem::path& nome, std::string* errore = nullptr);
   void ImpostaDaMemoria(T_ListaColonne sourceFirst);
+  // Clears this list and takes over the columns of the other, which is left
+  // empty (the two lists must share their environment's column length).
+  void Rileva(T_GestoreListaColonne& altra);
 
   IAmbienteColonne& Ambiente() const { return *ambiente_; }
   // Bytes held by the nodes of the list (for the memory benchmarks).
@@ -116,8 +120,6 @@ class T_GestoreListaColonne {
  private:
   void Avviso(TipoAvviso tipo, const char* testo) const;
   void SviluppaA(const T_Colonna& col, bool clearCol, int lunghezza);
-  // Clears this list and takes over the nodes of the other, which is left empty.
-  void Rileva(T_GestoreListaColonne& altra);
   // Sum of the settine of the list's own columns.
   double SommaSettine() const;
   // True when the list is priced on its merged copy; SettineAccorpate sums

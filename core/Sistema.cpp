@@ -1,6 +1,8 @@
 #include "core/Sistema.h"
 
+#include <iterator>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "core/Codifica.h"
@@ -132,8 +134,10 @@ bool TListaSoci_Common::Carica(TFileBinario& f) {
   Azzera();
   std::int32_t n = 0;
   if (!f.Leggi(n)) return false;
-  if (n < 0 ||
-      static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kDimensioneCliente) > Rimanenti(f)) {
+  // A negative count holds no clients; a count beyond the end of the file is
+  // damage.
+  if (n < 0) n = 0;
+  if (static_cast<std::int64_t>(n) * static_cast<std::int64_t>(kDimensioneCliente) > Rimanenti(f)) {
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
@@ -157,6 +161,30 @@ bool TLogoProspetto::Carica(TFileBinario& f) {
 // ---------------------------------------------------------------------------
 // The system
 
+bool DestinazioneSospetta(const std::filesystem::path& file,
+                          const std::filesystem::path& cartellaDocumenti) {
+  std::error_code ec;
+  const auto stato = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(stato)) {
+    if (!std::filesystem::is_regular_file(stato)) return true;
+    const auto dimensione = std::filesystem::file_size(file, ec);
+    if (ec || dimensione % sizeof(T_Colonna) != 0) return true;
+  }
+  if (cartellaDocumenti.empty()) return false;
+  const auto cartella = std::filesystem::weakly_canonical(cartellaDocumenti, ec);
+  if (ec) return true;
+  const auto percorso = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+  if (ec) return true;
+  // Inside the folder: the folder's components are a prefix of the file's.
+  auto c = cartella.begin();
+  auto p = percorso.begin();
+  for (; c != cartella.end(); ++c, ++p) {
+    if (c->empty() && std::next(c) == cartella.end()) break;  // trailing separator
+    if (p == percorso.end() || *p != *c) return true;
+  }
+  return false;
+}
+
 int T_Sistema::TAmbienteSistema::LunghezzaColonna() const {
   return s_.Elaborazione.LunghezzaColonna;
 }
@@ -171,6 +199,9 @@ IProgresso* T_Sistema::TAmbienteSistema::ProgressoAccorpamento() const {
 }
 IAvvisi* T_Sistema::TAmbienteSistema::Avvisi() const {
   return s_.proprietario_->AmbienteListe().Avvisi();
+}
+std::int64_t T_Sistema::TAmbienteSistema::ColonneMassime() const {
+  return s_.proprietario_->AmbienteListe().ColonneMassime();
 }
 
 T_Sistema::T_Sistema(IProprietarioSistema& proprietario, T_Elaborazione* elaborazione)
@@ -215,6 +246,7 @@ void T_Sistema::Clear() {
   Commento.clear();
   Soci.Azzera();
   ImpostaPredefiniti();
+  DestinazioneDaConfermare = false;
   // Schedina, NumeroConcorso and Sorgente stay: a new system starts on the
   // same contest and ticket.
 }
@@ -257,6 +289,28 @@ bool T_Sistema::Salva(std::string* errore) {
   return false;
 }
 
+namespace {
+
+// The column list of a system being loaded develops its stored columns at the
+// loaded column length, before the system takes that length over.
+class TAmbienteCaricamento final : public IAmbienteColonne {
+ public:
+  TAmbienteCaricamento(const IAmbienteColonne& base, int lunghezza)
+      : base_(base), lunghezza_(lunghezza) {}
+  int LunghezzaColonna() const override { return lunghezza_; }
+  double CostoColonna() const override { return base_.CostoColonna(); }
+  bool AccorpamentoAut() const override { return base_.AccorpamentoAut(); }
+  IProgresso* ProgressoAccorpamento() const override { return nullptr; }
+  IAvvisi* Avvisi() const override { return base_.Avvisi(); }
+  std::int64_t ColonneMassime() const override { return base_.ColonneMassime(); }
+
+ private:
+  const IAmbienteColonne& base_;
+  int lunghezza_;
+};
+
+}  // namespace
+
 bool T_Sistema::Carica(const std::filesystem::path& nome, std::string* errore) {
   auto fallito = [&](const std::string& motivo) {
     UltimoErrore = motivo;
@@ -267,32 +321,78 @@ bool T_Sistema::Carica(const std::filesystem::path& nome, std::string* errore) {
   if (!f.Apri(nome, TFileBinario::Modo::Lettura)) {
     return fallito("impossibile aprire " + nome.string());
   }
+  const std::string danneggiato = "file di sistema danneggiato o troncato: " + nome.string();
+
+  // Everything is read into new objects; the system and the program's
+  // conditions are replaced only once the whole file has been read, so a file
+  // that is not a system, or is cut short, changes nothing.
   std::int32_t versione = 0;
-  if (!f.Leggi(versione)) return fallito("file di sistema vuoto o troncato");
-  VersioneFile = versione;
-
-  TCondizionamenti& c = Condizionamenti();
-  bool ok = f.Leggi(NumeroConcorso) && f.Leggi(Schedina) && f.Leggi(Pronostico) &&
-            f.Leggi(Valori) && f.Leggi(Picchetto) && c.Gestore.Carica(f) && c.Link.Carica(f) &&
-            c.SuperLink.Carica(f) && LeggiSorgente(f, Sorgente) &&
-            LeggiElaborazione(f, Elaborazione) && LeggiCommento(f, Commento);
-  // Participants and logo are read whatever happened before; a file that
-  // ends or breaks inside them is damaged too.
-  const bool soci = Soci.Carica(f);
-  const bool logo = soci && LogoProspetto.Carica(f);
-  ok = ok && soci && logo;
-
-  std::uint8_t seguono = 0;
-  if (f.Leggi(seguono) && seguono != 0) {
-    ok = ok && ListaColonne.CaricaDaFile(f, true);
-    if (!ok) ListaColonne.Clear();
-  } else {
-    ListaColonne.Clear();
+  if (!f.Leggi(versione)) return fallito("file di sistema vuoto o troncato: " + nome.string());
+  std::int32_t numeroConcorso = 0;
+  T_Schedina schedina{};
+  T_Colonna pronostico{};
+  T_Valori valori{};
+  T_Valori picchetto{};
+  if (!(f.Leggi(numeroConcorso) && f.Leggi(schedina) && f.Leggi(pronostico) && f.Leggi(valori) &&
+        f.Leggi(picchetto))) {
+    return fallito(danneggiato + " (schedina e pronostico)");
   }
-  SviluppoEffettuato = true;
+  std::unique_ptr<TCondizionamenti> condizioni = proprietario_->CreaCondizionamenti();
+  if (!condizioni->Gestore.Carica(f)) return fallito(danneggiato + " (condizioni)");
+  if (!condizioni->Link.Carica(f) || !condizioni->SuperLink.Carica(f)) {
+    return fallito(danneggiato + " (link e super link)");
+  }
+  T_Sorgente sorgente = Sorgente;
+  T_Elaborazione elaborazione;
+  std::vector<std::string> commento;
+  if (!LeggiSorgente(f, sorgente) || !LeggiElaborazione(f, elaborazione)) {
+    return fallito(danneggiato + " (impostazioni di sviluppo)");
+  }
+  if (!LeggiCommento(f, commento)) return fallito(danneggiato + " (commento)");
+
+  // Participants and logo are read in any case: a file that ends or breaks
+  // inside them still loads, with the default participants and logo (and no
+  // columns, which could only come after them).
+  TListaSoci_Common soci;
+  TLogoProspetto logo;
+  bool codaIntegra = soci.Carica(f);
+  if (!codaIntegra) soci.Azzera();
+  codaIntegra = codaIntegra && logo.Carica(f);
+  if (!codaIntegra) logo.Clear();
+
+  TAmbienteCaricamento ambienteCaricamento(ambiente_, elaborazione.LunghezzaColonna);
+  T_GestoreListaColonne colonne(ambienteCaricamento);
+  std::uint8_t seguono = 0;
+  if (codaIntegra && f.Leggi(seguono) && seguono != 0) {
+    // The stored columns are developed again at the loaded column length.
+    std::string motivo;
+    if (!colonne.CaricaDaFile(f, true, &motivo)) {
+      // A sound file whose columns would not fit is not a damaged one.
+      if (motivo.rfind("Memoria Esaurita.", 0) == 0) return fallito(motivo + " " + nome.string());
+      return fallito(danneggiato + " (colonne: " + motivo + ")");
+    }
+  }
   f.Chiudi();
-  if (!ok) return fallito("file di sistema danneggiato o troncato: " + nome.string());
+
+  // The whole file is in: take it over.
+  VersioneFile = versione;
+  NumeroConcorso = numeroConcorso;
+  Schedina = schedina;
+  Pronostico = pronostico;
+  Valori = valori;
+  Picchetto = picchetto;
+  proprietario_->AdottaCondizionamenti(std::move(condizioni));
+  CollegaManager();
+  Sorgente = std::move(sorgente);
+  Elaborazione = std::move(elaborazione);
+  Commento = std::move(commento);
+  Soci = std::move(soci);
+  LogoProspetto = logo;
+  ListaColonne.Rileva(colonne);
+  SviluppoEffettuato = true;
+  PercRidottoCalcolate = false;
   Modificato = false;
+  DestinazioneDaConfermare = Elaborazione.SalvaAutomaticamente;
   UltimoErrore.clear();
   if (FinestraRicalcolo != nullptr && Elaborazione.UsaRicalcolo) Ricalcola();
   return true;

@@ -165,8 +165,14 @@ class IProprietarioSistema {
   virtual ~IProprietarioSistema() = default;
   // The program's condition manager with its links and super links.
   virtual TCondizionamenti& CondizionamentiAttuali() = 0;
+  // A new, empty condition manager with its links and super links, bound to
+  // each other and to the program's environment, not yet in use: a system
+  // file is read into it before it replaces the program's.
+  virtual std::unique_ptr<TCondizionamenti> CreaCondizionamenti() = 0;
+  // Puts nuovi in place of the program's managers; the old ones are freed.
+  virtual TCondizionamenti& AdottaCondizionamenti(std::unique_ptr<TCondizionamenti> nuovi) = 0;
   // Frees them and creates them anew, empty and bound to each other.
-  virtual TCondizionamenti& RicreaCondizionamenti() = 0;
+  TCondizionamenti& RicreaCondizionamenti() { return AdottaCondizionamenti(CreaCondizionamenti()); }
   // "Salva le combinazioni unitamente al sistema".
   virtual bool SalvaCombNelSistema() const = 0;
   virtual std::filesystem::path CartellaSistemi() const = 0;
@@ -180,7 +186,19 @@ class IProprietarioSistema {
   virtual bool ComandiAbilitati() const { return true; }
   // The main window is disabled during a recalculation.
   virtual void AbilitaFinestraPrincipale(bool /*abilita*/) {}
+  // A development with "Salva Automaticamente le Colonne" is about to write
+  // its columns to file (the system's FileDestinatario): true lets it. The
+  // command-line tool writes only where the user named; the desktop program
+  // asks before a loaded system writes where the user may not expect.
+  virtual bool ConsentiSalvataggioAutomatico(const std::filesystem::path& /*file*/) { return true; }
 };
+
+// True when an automatic save to file could destroy something the user did
+// not mean to give up: the file exists and is not a column file (not a
+// regular file, or not made of whole 40-byte records), or it lies outside
+// the documents folder.
+bool DestinazioneSospetta(const std::filesystem::path& file,
+                          const std::filesystem::path& cartellaDocumenti);
 
 // An owner for a system with no program around it (the command-line tool,
 // the tests, the benchmarks): its own managers on a fixed environment of the
@@ -199,12 +217,15 @@ class TProprietarioSemplice : public IProprietarioSistema {
   std::filesystem::path Colonne;
   const T_ArchivioColonne* Archivio = nullptr;
   const T_RicercaConcorso* Finestra = nullptr;
-  int Ricreati = 0;  // times the managers were created anew
+  int Ricreati = 0;  // times the managers were replaced
 
   TCondizionamenti& CondizionamentiAttuali() override { return *Condizionamenti; }
-  TCondizionamenti& RicreaCondizionamenti() override {
+  std::unique_ptr<TCondizionamenti> CreaCondizionamenti() override {
+    return std::make_unique<TCondizionamenti>(AmbienteCondizioni);
+  }
+  TCondizionamenti& AdottaCondizionamenti(std::unique_ptr<TCondizionamenti> nuovi) override {
     ++Ricreati;
-    Condizionamenti = std::make_unique<TCondizionamenti>(AmbienteCondizioni);
+    Condizionamenti = std::move(nuovi);
     return *Condizionamenti;
   }
   bool SalvaCombNelSistema() const override { return SalvaComb; }
@@ -254,6 +275,7 @@ class T_Sistema final : public T_Sistema_Common {
     bool AccorpamentoAut() const override;
     IProgresso* ProgressoAccorpamento() const override;
     IAvvisi* Avvisi() const override;
+    std::int64_t ColonneMassime() const override;
 
    private:
     const T_Sistema& s_;
@@ -299,6 +321,10 @@ class T_Sistema final : public T_Sistema_Common {
   IProgressoSviluppo* FinestraRicalcolo = nullptr;
   // Why the last Sviluppa, Salva or Carica failed.
   std::string UltimoErrore;
+  // A loaded system asks to save its columns automatically to a file the
+  // user has not yet agreed to (set by Carica, cleared once agreed or by
+  // Clear): the program may ask before the first automatic save.
+  bool DestinazioneDaConfermare = false;
 
   TListaVincite& Vincite(int corrette) {
     return ElencoVincite.at(static_cast<std::size_t>(corrette - 7));
@@ -312,9 +338,11 @@ class T_Sistema final : public T_Sistema_Common {
   // Writes the system file NomeSistema. A failure never touches the previous
   // file; it answers false with the reason.
   bool Salva(std::string* errore = nullptr);
-  // Reads a system file. False (with the reason) when the file cannot be
-  // opened or any record is short or damaged; what was read before the
-  // damage stays.
+  // Reads a system file. The system and the program's conditions are replaced
+  // only when the whole file has been read: when it cannot be opened, when a
+  // record is short or damaged, or when its columns would not fit in memory,
+  // the answer is false with the reason and nothing has changed. A file that
+  // ends inside the participants or the logo loads with the default ones.
   bool Carica(const std::filesystem::path& nome, std::string* errore = nullptr);
 
   // Development (Sviluppo.cpp).

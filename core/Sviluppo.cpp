@@ -6,6 +6,7 @@
 
 #include "archive/ArchivioColonne.h"
 #include "core/Enumerazione.h"
+#include "core/Memoria.h"
 #include "core/Sistema.h"
 #include "reduction/RidEngineCalvendo.h"
 
@@ -133,6 +134,12 @@ bool T_Sistema::Riduci(std::int64_t* scoperte) {
   const int lunghezzaExtra =
       condizionato ? Elaborazione.LunghezzaColonna : Elaborazione.PartiteDaIndovinare;
   T_GestoreListaColonne extra(ListaColonne.Ambiente());
+  const std::int64_t nExtra = ContaColonne(Pronostico, lunghezzaExtra);
+  const std::int64_t massimo = ListaColonne.Ambiente().ColonneMassime();
+  if (nExtra > massimo) {
+    Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(nExtra, massimo));
+    return false;
+  }
   std::int64_t nulla = 0;
   try {
     const bool finito = EnumeraColonne(
@@ -172,6 +179,15 @@ bool T_Sistema::SviluppaPronostico() {
 
   T_GestoreCondizionamenti& g = Condizionamenti().Gestore;
   const bool usaCondizioni = Elaborazione.UsaCondizionamenti;
+  // Without conditions every column is kept, so a forecast whose columns do
+  // not fit in memory is refused before the first one is made; with them the
+  // list is watched as it grows.
+  const std::int64_t massimo = ListaColonne.Ambiente().ColonneMassime();
+  if ((!usaCondizioni || !SistemaCondizionato()) && ColonneTotali > massimo) {
+    Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(ColonneTotali, massimo));
+    if (IProgressoSviluppo* p = Finestra()) p->Termina();
+    return false;
+  }
   bool memoriaEsaurita = false;
   std::int64_t nulla = 0;
   const bool finito = EnumeraColonne(
@@ -179,6 +195,13 @@ bool T_Sistema::SviluppaPronostico() {
       [&](const T_Colonna& col) {
         if (memoriaEsaurita) return;
         if (!usaCondizioni || g.VerificaCondizioni(col)) {
+          if (ListaColonne.NumeroDiColonne >= massimo) {
+            ListaColonne.Clear();
+            Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(ColonneTotali, massimo));
+            memoriaEsaurita = true;
+            Cancelled.store(true);
+            return;
+          }
           if (!ListaColonne.AggiungiColonnaInizio(col)) {
             // The list has been cleared and the user told; stop at the next
             // chance the enumeration gives.
@@ -198,7 +221,11 @@ bool T_Sistema::SviluppaPronostico() {
   if (!finito || memoriaEsaurita) {
     ListaColonne.Clear();
     if (IProgressoSviluppo* p = Finestra()) p->Termina();
-    UltimoErrore = memoriaEsaurita ? "Memoria Esaurita." : "sviluppo annullato";
+    if (!memoriaEsaurita) {
+      UltimoErrore = "sviluppo annullato";
+    } else if (UltimoErrore.empty()) {
+      UltimoErrore = "Memoria Esaurita.";
+    }
     return false;
   }
   GAggiornaCond(true, ColonneTotali, ListaColonne.NumeroDiColonne, ColonneTotali);
@@ -206,19 +233,36 @@ bool T_Sistema::SviluppaPronostico() {
 }
 
 bool T_Sistema::SviluppaFile() {
-  TFileBinario f;
-  if (!f.Apri(Sorgente.FileSorgente, TFileBinario::Modo::Lettura)) {
+  auto fallito = [&](const std::string& motivo) {
     ListaColonne.Clear();
     SviluppoEffettuato = false;
     Avviso(TipoAvviso::Errore, "Impossibile Caricare il File Colonnare");
+    UltimoErrore += ": " + motivo;
     return false;
+  };
+  TFileBinario f;
+  if (!f.Apri(Sorgente.FileSorgente, TFileBinario::Modo::Lettura)) {
+    return fallito("impossibile aprire " + Sorgente.FileSorgente);
   }
   const std::int64_t dimensione = f.Dimensione();
-  ColonneTotali = dimensione > 0 ? dimensione / static_cast<std::int64_t>(sizeof(T_Colonna)) : 0;
+  constexpr auto kRecord = static_cast<std::int64_t>(sizeof(T_Colonna));
+  // A file that does not end on a record boundary is not a column file.
+  if (dimensione > 0 && dimensione % kRecord != 0) {
+    return fallito("il file " + Sorgente.FileSorgente +
+                   " non è un file colonnare: l'ultima colonna è incompleta");
+  }
+  ColonneTotali = dimensione > 0 ? dimensione / kRecord : 0;
   GAggiornaCond(true, ColonneTotali, 0, 0);
 
   T_GestoreCondizionamenti& g = Condizionamenti().Gestore;
   const bool usaCondizioni = Elaborazione.UsaCondizionamenti;
+  const std::int64_t massimo = ListaColonne.Ambiente().ColonneMassime();
+  if ((!usaCondizioni || !SistemaCondizionato()) && ColonneTotali > massimo) {
+    ListaColonne.Clear();
+    SviluppoEffettuato = false;
+    Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(ColonneTotali, massimo));
+    return false;
+  }
   IProgressoSviluppo* p = Finestra();
   Cancelled.store(false);
   CountStep = 0;
@@ -227,20 +271,21 @@ bool T_Sistema::SviluppaFile() {
     if (Cancelled.load() || (p != nullptr && p->Annullato())) return false;
     T_Colonna col{};
     if (!f.Leggi(col)) {
-      if (f.ErroreLettura()) {
-        ListaColonne.Clear();
-        SviluppoEffettuato = false;
-        Avviso(TipoAvviso::Errore, "Impossibile Caricare il File Colonnare");
-        return false;
+      if (f.ErroreLettura()) return fallito("errore di lettura su " + Sorgente.FileSorgente);
+      // The file changed while it was read.
+      if (f.UltimaLettura() != 0) {
+        return fallito("il file " + Sorgente.FileSorgente +
+                       " non è un file colonnare: l'ultima colonna è incompleta");
       }
-      // A partial record at the end: the file is not a column file.
-      if (f.UltimaLettura() != 0) ListaColonne.Clear();
       break;
     }
     if (!usaCondizioni || g.VerificaCondizioni(col)) {
       try {
+        if (ListaColonne.NumeroDiColonne >= massimo) throw std::bad_alloc();
         ListaColonne.AggiungiColonna(col);
       } catch (const std::bad_alloc&) {
+        ListaColonne.Clear();
+        SviluppoEffettuato = false;
         Avviso(TipoAvviso::Errore, "Memoria Esaurita. Impossibile Completare Lo Sviluppo");
         return false;
       }
@@ -334,7 +379,8 @@ bool T_Sistema::Sviluppa() {
     FinestraRicalcolo->CalcoloTerminato(ListaColonne.NumeroDiColonne);
   }
   NColUltimoSviluppo = ListaColonne.NumeroDiColonne;
-  if (Elaborazione.SalvaAutomaticamente && ListaColonne.NumeroDiColonne > 0) {
+  if (Elaborazione.SalvaAutomaticamente && ListaColonne.NumeroDiColonne > 0 &&
+      proprietario_->ConsentiSalvataggioAutomatico(Elaborazione.FileDestinatario)) {
     std::string errore;
     if (!ListaColonne.SalvaSuFile(Elaborazione.FileDestinatario, &errore)) {
       Avviso(TipoAvviso::Errore,

@@ -124,10 +124,20 @@ TEST(Archivio, LoadingOrdersByYearAndNumber) {
   EXPECT_EQ(a.Concorso(0).Quote.Vincitori, 3);  // read later, goes first
   EXPECT_EQ(a.Concorso(1).Quote.Vincitori, 1);
 
-  // 2631 x 5 + 100 bytes: five contests and a failure.
+  // 2631 x 5 + 100 bytes: five contests and a failure. An archive in use is
+  // left as it was; an empty one takes what could be read.
+  TCartellaTemporanea altra;
+  ScriviTutto(altra / kNomeFileArchivio, file.substr(0, 2 * sizeof r));
+  ASSERT_TRUE(a.Carica(altra.Percorso()));
   ScriviTutto(dir / kNomeFileArchivio, file + std::string(100, 'x'));
-  EXPECT_FALSE(a.Carica());
-  EXPECT_EQ(a.NumeroDiConcorsi(), 5);
+  std::string motivo;
+  EXPECT_FALSE(a.CaricaFile(dir / kNomeFileArchivio, &motivo));
+  EXPECT_NE(motivo.find("troncato"), std::string::npos) << motivo;
+  EXPECT_EQ(Chiavi(a), (std::vector<std::pair<int, int>>{{2011, 40}, {2012, 3}}));
+  T_ArchivioColonne vuoto(dir.Percorso());
+  vuoto.CancellaLista();
+  EXPECT_FALSE(vuoto.Carica());
+  EXPECT_EQ(vuoto.NumeroDiConcorsi(), 5);
 }
 
 TEST(Archivio, MissingEmptyAndUnreadableFiles) {

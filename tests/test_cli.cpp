@@ -92,7 +92,8 @@ TEST(Cli, MergeAndShow) {
   EXPECT_EQ(e.stato, 0);
   EXPECT_EQ(e.out, "1X 2 2 1 . . 1 1 1 . . . 0-0+A . .\n");
 
-  // A truncated file shows its whole records, then fails.
+  // A truncated file is refused whole: none of its columns is shown, and
+  // neither is --json, which is for archives.
   {
     std::ofstream f(dir / "tronco.Bcl", std::ios::binary | std::ios::app);
     std::ifstream in(dir / "out.Bcl", std::ios::binary);
@@ -100,8 +101,12 @@ TEST(Cli, MergeAndShow) {
   }
   e = Esegui({"show", (dir / "tronco.Bcl").string()});
   EXPECT_EQ(e.stato, 2);
-  EXPECT_EQ(e.out, "1X 2 2 1 . . 1 1 1 . . . 0-0+A . .\n");
+  EXPECT_EQ(e.out, "");
   EXPECT_NE(e.err.find("troncato"), std::string::npos);
+  EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+  e = Esegui({"show", (dir / "out.Bcl").string(), "--json"});
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_EQ(e.out, "");
 }
 
 TEST(Cli, ArchiveShowAndStatistics) {

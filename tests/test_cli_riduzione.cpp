@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <filesystem>
 #include <iomanip>
 #include <map>
 #include <random>
@@ -251,6 +252,56 @@ TEST(CliRiduzione, ReduceCoversEveryColumnOfTheGuessAndRepeats) {
   EXPECT_EQ(Esegui(arg).out, e.out);
 }
 
+namespace {
+
+// The desktop program's automatic reduction: a system on the forecast with
+// no conditions, developed with "Autoriduzione" on.
+std::vector<T_Colonna> SviluppoConAutoriduzione(const T_Colonna& pronostico, int lunghezza,
+                                                int indovinate, int copertura, int tentativi) {
+  TProprietarioSemplice proprietario;
+  T_Sistema s(proprietario);
+  s.Pronostico = pronostico;
+  s.Sorgente.Provenienza = kProvenienzaPronostico;
+  s.Elaborazione.UsaCondizionamenti = false;
+  s.Elaborazione.UsaAutoriduzione = true;
+  s.Elaborazione.LunghezzaColonna = lunghezza;
+  s.Elaborazione.PartiteDaIndovinare = indovinate;
+  s.Elaborazione.Avanzate.Copertura = copertura;
+  s.Elaborazione.Avanzate.TentativiDiOttimizzazione = tentativi;
+  EXPECT_TRUE(s.Sviluppa()) << s.UltimoErrore;
+  return test::Colonne(s.ListaColonne);
+}
+
+}  // namespace
+
+TEST(CliRiduzione, ReduceGivesTheColumnsOfTheDevelopmentInTheirOrder) {
+  struct TCaso {
+    const char* pronostico;
+    int lunghezza, indovinate, copertura, tentativi;
+  };
+  const TCaso casi[] = {
+      {"1X 1X 1 1 . . 1X 1 1 1 . . 0-0 . .", 7, 8, 100, 20},
+      {"1X 1 1X 1 . . 1 1X 1 X . . 0-0+1-1 . .", 7, 8, 100, 20},
+      {"1 X 2 1 X 2 1 X 2 1 X 2 0-0 1-0 A", 7, 8, 100, 100},
+      {"1X2 1 2 X . . 1 X2 1 2 . . 1-0+2-2 . 0-0", 8, 9, 80, 30},
+  };
+  for (const TCaso& c : casi) {
+    SCOPED_TRACE(c.pronostico);
+    const std::vector<T_Colonna> attese = SviluppoConAutoriduzione(
+        P(c.pronostico), c.lunghezza, c.indovinate, c.copertura, c.tentativi);
+    ASSERT_FALSE(attese.empty());
+    std::string atteso;
+    for (const T_Colonna& col : attese) atteso += cli::ScriviColonna(col) + '\n';
+    atteso += "size=" + std::to_string(attese.size()) + '\n';
+    const Esito e =
+        Esegui({"reduce", c.pronostico, "--length", std::to_string(c.lunghezza), "--guess",
+                std::to_string(c.indovinate), "--coverage", std::to_string(c.copertura),
+                "--attempts", std::to_string(c.tentativi)});
+    ASSERT_EQ(e.stato, 0) << e.err;
+    EXPECT_EQ(e.out, atteso);
+  }
+}
+
 TEST(CliRiduzione, ReduceWritesTheColumnFile) {
   TCartellaTemporanea dir;
   const std::string nome = (dir / "r.Bcl").string();
@@ -315,6 +366,26 @@ TEST(CliRiduzione, BadInputGivesOneLineAndStatus2) {
     EXPECT_TRUE(e.out.empty()) << riga;
     EXPECT_EQ(e.err.rfind("calvendo-cli: ", 0), 0u) << riga << e.err;
     EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << riga << e.err;
+  }
+}
+
+TEST(CliRiduzione, GuaranteeOfAFileWithoutColumnsIsAnError) {
+  TCartellaTemporanea dir;
+  const std::string bcl = (dir / "vuoto.Bcl").string();
+  Salva({}, bcl);
+  ASSERT_EQ(std::filesystem::file_size(bcl), 0u);
+  const std::string bvs = (dir / "vuoto.Bvs").string();
+  SalvaSistema(P("1X 1 1X 1 . . 1 1X 1 . . . 0-0+1-1 1-0 ."), {}, bvs);
+  const std::vector<std::vector<std::string>> casi = {
+      {"guarantee", bcl},
+      {"guarantee", bcl, "--forecast", "1X 1 1X 1 . . 1 1X 1 . . . 0-0+1-1 1-0 ."},
+      {"guarantee", bvs},
+  };
+  for (const auto& arg : casi) {
+    const Esito e = Esegui(arg);
+    EXPECT_EQ(e.stato, 2) << arg.size();
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(e.err, "calvendo-cli: Nessuna colonna nel file: " + arg[1] + "\n");
   }
 }
 

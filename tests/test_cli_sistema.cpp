@@ -22,6 +22,7 @@
 #include "conditions/CondizioniSegni.h"
 #include "conditions/CondizioniValori.h"
 #include "core/Configurazione.h"
+#include "core/Data.h"
 #include "core/Schedina.h"
 #include "core/Sistema.h"
 #include "tests/Aiuti.h"
@@ -326,6 +327,31 @@ std::string Euro(double v) {
   return o.str();
 }
 
+// The bytes of a file.
+std::string Contenuto(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream o;
+  o << in.rdbuf();
+  return o.str();
+}
+
+// The columns of a column file, as stored.
+std::vector<T_Colonna> ColonneDelFile(const std::filesystem::path& p, int lunghezza) {
+  TAmbienteColonneFisso amb;
+  amb.Lunghezza = lunghezza;
+  T_GestoreListaColonne letta(amb);
+  EXPECT_TRUE(letta.CaricaDaPercorso(p)) << p;
+  return Colonne(letta);
+}
+
+// All marks of a inside b.
+bool Contenuta(const T_Colonna& a, const T_Colonna& b) {
+  for (int pos : kPosizioniPartite) {
+    if ((a.Maschera(pos) & ~b.Maschera(pos)) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TEST(CliSistema, DevelopKeepsTheColumnsOfTheSystemsOwnDevelopment) {
@@ -382,6 +408,8 @@ TEST(CliSistema, DevelopKeepsTheColumnsOfTheSystemsOwnDevelopment) {
     EXPECT_EQ(Riga(e.out, "Colonne iniziali: "), std::to_string(tutte.size()));
     EXPECT_EQ(Riga(e.out, "Colonne sviluppate: "), std::to_string(attese.size()));
     EXPECT_EQ(Riga(e.out, "Colonne filtrate: "), std::to_string(filtrate));
+    // No automatic reduction, no reduced count.
+    EXPECT_EQ(e.out.find("Colonne ridotte"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("Tempo trascorso: "), std::string::npos) << e.out;
     // The price of a settina comes from the given configuration.
     EXPECT_EQ(Riga(e.out, "Costo: "), Euro(settine * 0.5) + " euro");
@@ -391,6 +419,241 @@ TEST(CliSistema, DevelopKeepsTheColumnsOfTheSystemsOwnDevelopment) {
     T_GestoreListaColonne letta(amb);
     ASSERT_TRUE(letta.CaricaDaPercorso(uscita));
     EXPECT_EQ(Colonne(letta), attese);
+  }
+}
+
+TEST(CliSistema, DevelopWithAutomaticReductionReportsAndPricesWhatItSaves) {
+  struct Caso {
+    const char* nome;
+    bool usaCondizionamenti;
+  };
+  // With conditions the development is at the guaranteed length (8) and the
+  // reduction covers the accepted columns with columns of 7; without, the
+  // development is at 7 and the reduction covers every column of 8.
+  const Caso casi[] = {{"con condizione", true}, {"senza condizionamenti", false}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    TCartellaTemporanea dir;
+    CartelleUtenteDiProva utente(dir.Percorso());
+    const FileDiProva file = ScriviConfigurazioneEArchivio(dir, 0.5);
+    Proprietario o(dir.Percorso());
+    T_Sistema s(o);
+    PreparaSistema(s, o);
+    s.Elaborazione.UsaCondizionamenti = caso.usaCondizionamenti;
+    s.Elaborazione.LunghezzaColonna = 7;
+    s.Elaborazione.PartiteDaIndovinare = 8;
+    s.Elaborazione.UsaAutoriduzione = true;
+    s.Elaborazione.Avanzate.TentativiDiOttimizzazione = 20;
+    s.NomeSistema = (dir / "prova.Bvs").string();
+    ASSERT_TRUE(s.Salva());
+    ASSERT_TRUE(s.Sviluppa()) << s.UltimoErrore;
+    const std::vector<T_Colonna> ridotte = Colonne(s.ListaColonne);
+
+    // Independently: the columns the development examines and keeps, and
+    // the columns the reduction must cover.
+    const int lunghezzaSviluppo = caso.usaCondizionamenti ? 8 : 7;
+    const std::vector<T_Colonna> esaminate = Elenco(P(kPronostico), lunghezzaSviluppo);
+    std::vector<T_Colonna> tenute;
+    for (const T_Colonna& c : esaminate) {
+      const int uno = Quanti(c, kSegno1);
+      if (!caso.usaCondizionamenti || uno == 2 || uno == 3) tenute.push_back(c);
+    }
+    const std::vector<T_Colonna> obiettivi =
+        caso.usaCondizionamenti ? tenute : Elenco(P(kPronostico), 8);
+    ASSERT_FALSE(ridotte.empty());
+    ASSERT_LT(ridotte.size(), tenute.size());
+    for (const T_Colonna& obiettivo : obiettivi) {
+      EXPECT_TRUE(std::any_of(ridotte.begin(), ridotte.end(), [&](const T_Colonna& r) {
+        return Contenuta(r, obiettivo);
+      })) << cli::ScriviColonna(obiettivo);
+    }
+    double settine = 0;
+    for (const T_Colonna& c : ridotte) settine += static_cast<double>(ContaColonne(c, 7));
+
+    const auto uscita = dir / "uscita.Bcl";
+    const Esito e = Esegui({"develop", s.NomeSistema, "-o", uscita.string(), "--config",
+                            file.configurazione.string(), "--archive", file.archivio.string()});
+    ASSERT_EQ(e.stato, 0) << e.err;
+    EXPECT_EQ(e.err, "");
+    EXPECT_EQ(Riga(e.out, "Colonne iniziali: "), std::to_string(esaminate.size()));
+    EXPECT_EQ(Riga(e.out, "Colonne sviluppate: "), std::to_string(tenute.size()));
+    EXPECT_EQ(Riga(e.out, "Colonne filtrate: "), std::to_string(esaminate.size() - tenute.size()));
+    EXPECT_EQ(Riga(e.out, "Colonne ridotte: "), std::to_string(ridotte.size()));
+    EXPECT_NE(e.out.find("Tempo trascorso: "), std::string::npos) << e.out;
+    // The price is that of the saved columns, not of the developed ones.
+    EXPECT_EQ(Riga(e.out, "Costo: "), Euro(settine * 0.5) + " euro");
+    EXPECT_EQ(ColonneDelFile(uscita, 7), ridotte);
+  }
+}
+
+TEST(CliSistema, DevelopWritesOnlyWhereTheUserSays) {
+  TCartellaTemporanea dir;
+  CartelleUtenteDiProva utente(dir.Percorso());
+  const FileDiProva file = ScriviConfigurazioneEArchivio(dir, 0.5);
+  Proprietario o(dir.Percorso());
+  T_Sistema s(o);
+  PreparaSistema(s, o);
+  // The system asks for its columns to be saved over a file of the user's.
+  const auto privato = dir / "privato.Bcl";
+  s.Elaborazione.SalvaAutomaticamente = true;
+  s.Elaborazione.FileDestinatario = privato.string();
+  s.NomeSistema = (dir / "prova.Bvs").string();
+  ASSERT_TRUE(s.Salva());
+  const std::string contenuto = "non sono colonne, e non sono del sistema\n";
+  std::ofstream(privato, std::ios::binary) << contenuto;
+  namespace fs = std::filesystem;
+  fs::permissions(privato, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string avviso =
+      "calvendo-cli: avviso: il sistema chiede il salvataggio automatico delle colonne in " +
+      privato.string() + ": ignorato, usare -o\n";
+
+  const auto uscita = dir / "uscita.Bcl";
+  const std::vector<std::string> base = {"develop",   s.NomeSistema,
+                                         "--config",  file.configurazione.string(),
+                                         "--archive", file.archivio.string()};
+  for (const bool conUscita : {true, false}) {
+    SCOPED_TRACE(conUscita ? "con -o" : "senza -o");
+    std::vector<std::string> arg = base;
+    if (conUscita) arg.insert(arg.end(), {"-o", uscita.string()});
+    const Esito e = Esegui(arg);
+    ASSERT_EQ(e.stato, 0) << e.err;
+    EXPECT_EQ(e.err, avviso);
+    EXPECT_TRUE(Contenuto(privato) == contenuto) << "il file privato e' cambiato";
+    EXPECT_EQ(fs::status(privato).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    if (conUscita) {
+      EXPECT_EQ(std::to_string(ColonneDelFile(uscita, 8).size()),
+                Riga(e.out, "Colonne sviluppate: "));
+    }
+  }
+}
+
+TEST(CliSistema, DevelopOfATruncatedSourceFileFailsAndWritesNothing) {
+  TCartellaTemporanea dir;
+  CartelleUtenteDiProva utente(dir.Percorso());
+  const FileDiProva file = ScriviConfigurazioneEArchivio(dir, 0.5);
+  const auto sorgente = dir / "sorgente.Bcl";
+  const std::vector<T_Colonna> colonne = Elenco(P(kPronostico), 8);
+  {
+    TAmbienteColonneFisso amb;
+    amb.Lunghezza = 8;
+    T_GestoreListaColonne l(amb);
+    for (const T_Colonna& c : colonne) l.AggiungiColonna(c);
+    ASSERT_TRUE(l.SalvaSuFile(sorgente));
+  }
+  Proprietario o(dir.Percorso());
+  T_Sistema s(o);
+  PreparaSistema(s, o);
+  s.Elaborazione.UsaCondizionamenti = false;
+  s.Sorgente.Provenienza = kProvenienzaFile;
+  s.Sorgente.FileSorgente = sorgente.string();
+  s.NomeSistema = (dir / "prova.Bvs").string();
+  ASSERT_TRUE(s.Salva());
+  const auto uscita = dir / "uscita.Bcl";
+  const std::vector<std::string> arg = {"develop",   s.NomeSistema,
+                                        "-o",        uscita.string(),
+                                        "--config",  file.configurazione.string(),
+                                        "--archive", file.archivio.string()};
+
+  // The whole file develops into its own columns.
+  Esito e = Esegui(arg);
+  ASSERT_EQ(e.stato, 0) << e.err;
+  ASSERT_EQ(ColonneDelFile(uscita, 8), colonne);
+  const std::string prima = Contenuto(uscita);
+
+  // The same file ending in part of a column is not a column file.
+  std::ofstream(sorgente, std::ios::binary | std::ios::app) << std::string(13, '\x01');
+  e = Esegui(arg);
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_EQ(e.out, "");
+  EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+  EXPECT_NE(e.err.find("Impossibile Caricare il File Colonnare"), std::string::npos) << e.err;
+  EXPECT_TRUE(Contenuto(uscita) == prima) << "il file di uscita e' cambiato";
+}
+
+TEST(CliSistema, ShowArchiveAsJsonGivesEveryFieldOfEveryContest) {
+  TCartellaTemporanea dir;
+  T_ArchivioColonne a(dir.Percorso());
+  a.CancellaLista();
+  T_Concorso primo;
+  primo.Data = DataDaGiorno(2021, 5, 9);
+  primo.Numero = 18;
+  primo.Colonna = P("1 X 2 1 X 2 1 X 2 1 X 2 0-0 3-2 A");
+  primo.Quote.Montepremi = 1234567.5;
+  primo.Quote.Quota = 89012.25;
+  primo.Quote.Vincitori = 3;
+  primo.Quote.Riservato1[0] = 0xAB;
+  primo.Quote.Riservato2[3] = 0x01;
+  // Match 1 with its goals, match 7 without, match 13 (an exact score).
+  T_PartitaConcorso& p1 = primo.Schedina[static_cast<std::size_t>(PosizioneDiPartita(1))];
+  p1.SquadraCasa.Imposta("Forl\xC3\xAC");
+  p1.SquadraFuori.Imposta("Chievo");
+  p1.GolCasa = 2;
+  p1.GolFuori = 1;
+  p1.GolPresenti = 1;
+  T_PartitaConcorso& p7 = primo.Schedina[static_cast<std::size_t>(PosizioneDiPartita(7))];
+  p7.SquadraCasa.Imposta("Lecco");
+  p7.SquadraFuori.Imposta("Como");
+  T_PartitaConcorso& p13 = primo.Schedina[static_cast<std::size_t>(PosizioneDiPartita(13))];
+  p13.SquadraCasa.Imposta("Inter");
+  p13.SquadraFuori.Imposta("Milan");
+  p13.GolCasa = 3;
+  p13.GolFuori = 2;
+  p13.GolPresenti = 1;
+  a.Inserisci(primo);
+  T_Concorso secondo;
+  secondo.Data = DataDaGiorno(2021, 5, 16);
+  secondo.Numero = 19;
+  secondo.Colonna = P("X X X X X X X X X X X X A A 0-0");
+  a.Inserisci(secondo);
+  ASSERT_TRUE(a.Salva());
+  const std::string nome = (dir / kNomeFileArchivio).string();
+
+  const Esito e = Esegui({"show", nome, "--json"});
+  ASSERT_EQ(e.stato, 0) << e.err;
+  EXPECT_EQ(e.err, "");
+  // The option may come first as well.
+  EXPECT_EQ(Esegui({"show", "--json", nome}).out, e.out);
+  try {
+    const J d = Leggi(e.out);
+    EXPECT_EQ(d["Tipo"].s, "archivio");
+    EXPECT_EQ(d["NumeroConcorsi"].n, 2);
+    ASSERT_EQ(d["Concorsi"].a.size(), 2u);
+    const J& k = d["Concorsi"][0];
+    EXPECT_EQ(k["Anno"].n, 2021);
+    EXPECT_EQ(k["Numero"].n, 18);
+    EXPECT_EQ(k["Data"].s, "09/05/2021");
+    EXPECT_EQ(k["DataGiorni"].n, primo.Data);
+    EXPECT_EQ(k["Colonna"].s, "1 X 2 1 X 2 1 X 2 1 X 2 0-0 3-2 A");
+    EXPECT_EQ(k["Quote"]["Montepremi"].n, 1234567.5);
+    EXPECT_EQ(k["Quote"]["Quota"].n, 89012.25);
+    EXPECT_EQ(k["Quote"]["Vincitori"].n, 3);
+    EXPECT_EQ(k["Quote"]["Riservato1"].s, "ab00000000000000");
+    EXPECT_EQ(k["Quote"]["Riservato2"].s, "00000001");
+    const J& schedina = k["Schedina"];
+    ASSERT_EQ(schedina.a.size(), 15u);
+    for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(schedina[i]["Partita"].n, i + 1);
+    EXPECT_EQ(schedina[0]["Casa"].s, "Forl\xC3\xAC");
+    EXPECT_EQ(schedina[0]["FuoriCasa"].s, "Chievo");
+    EXPECT_TRUE(schedina[0]["GolPresenti"].b);
+    EXPECT_EQ(schedina[0]["GolCasa"].n, 2);
+    EXPECT_EQ(schedina[0]["GolFuori"].n, 1);
+    EXPECT_EQ(schedina[6]["Casa"].s, "Lecco");
+    EXPECT_EQ(schedina[6]["FuoriCasa"].s, "Como");
+    EXPECT_FALSE(schedina[6]["GolPresenti"].b);
+    EXPECT_EQ(schedina[12]["Casa"].s, "Inter");
+    EXPECT_EQ(schedina[12]["GolCasa"].n, 3);
+    EXPECT_EQ(schedina[12]["GolFuori"].n, 2);
+    EXPECT_EQ(schedina[1]["Casa"].s, "");
+
+    const J& k2 = d["Concorsi"][1];
+    EXPECT_EQ(k2["Numero"].n, 19);
+    EXPECT_EQ(k2["Data"].s, "16/05/2021");
+    EXPECT_EQ(k2["Colonna"].s, "X X X X X X X X X X X X A A 0-0");
+    EXPECT_EQ(k2["Quote"]["Montepremi"].n, 0);
+    EXPECT_EQ(k2["Quote"]["Vincitori"].n, 0);
+    EXPECT_EQ(k2["Schedina"][0]["Casa"].s, "");
+  } catch (const std::exception& ex) {
+    FAIL() << ex.what() << "\n" << e.out;
   }
 }
 

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "archive/ArchivioColonne.h"
+#include "cli/Comandi.h"
 #include "core/Configurazione.h"
 #include "core/Data.h"
 #include "core/Translator.h"
@@ -327,22 +329,101 @@ TEST_F(Configurazione, MissingOrBrokenFileGivesDefaultsAndTheWholeArchiveAsWindo
   }
 }
 
-TEST_F(Configurazione, DamagedPrinterCountReadsNoPrinterAndGoesOn) {
-  TConfigurazione c = Nuova();
-  c.CostoColonna = 2.5;
-  c.Proxy.Porta = 8080;
-  ASSERT_TRUE(c.Salva(file, archivio));
-  std::string b = LeggiTutto(file);
-  for (const std::int32_t numero : {20, 1000, -1}) {
-    SCOPED_TRACE(numero);
-    std::memcpy(b.data() + kTaratura + 6, &numero, 4);
-    ScriviTutto(file, b);
+TEST_F(Configurazione, AnyNumberOfPrintersIsSavedAndReadWithEveryLaterField) {
+  for (const std::size_t n : {19u, 20u, 100u}) {
+    SCOPED_TRACE(std::to_string(n) + " printers");
+    TConfigurazione c = Piena();
+    c.TaraturaSchedine.DatiTaratura.clear();
+    for (std::size_t s = 0; s < n; ++s) {
+      T_TaraturaSchedine::TRecordStampante r{};
+      for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(i * 13 + s);
+      c.TaraturaSchedine.DatiTaratura.push_back(r);
+    }
+    ASSERT_TRUE(c.Salva(file, archivio));
+    const std::string b = LeggiTutto(file);
+    ASSERT_EQ(b.size(), Dimensione(n));
+    EXPECT_EQ(Valore<std::int32_t>(b, kTaratura + 6), static_cast<std::int32_t>(n));
+    EXPECT_EQ(std::memcmp(b.data() + Tabulato(n) - kStampante,
+                          c.TaraturaSchedine.DatiTaratura.back().data(), kStampante),
+              0);
+
     TConfigurazione l = Nuova();
-    EXPECT_TRUE(l.Carica(file, archivio));
-    EXPECT_TRUE(l.TaraturaSchedine.DatiTaratura.empty());
-    EXPECT_EQ(l.CostoColonna, 2.5);
-    EXPECT_EQ(l.Proxy.Porta, 8080);
+    std::string errore;
+    ASSERT_TRUE(l.Carica(file, archivio, &errore)) << errore;
+    EXPECT_EQ(l.TaraturaSchedine, c.TaraturaSchedine);
+    // The items after the printers, main group and tail.
+    EXPECT_EQ(l.ImpTabulato, c.ImpTabulato);
+    EXPECT_EQ(l.Proxy, c.Proxy);
+    EXPECT_FALSE(l.CostoGrandeCedolina);
+    EXPECT_TRUE(l.ValutazioneCompletaCnd);
+    EXPECT_EQ(l.FontCondizioni, c.FontCondizioni);
+    EXPECT_EQ(l.PercorsoSpoolMael, c.PercorsoSpoolMael);
+    EXPECT_EQ(l.Orvenna, c.Orvenna);
+    EXPECT_EQ(l.Microgame.UserID.Testo(), "operatore");
+    EXPECT_EQ(Bytes(l), b);
   }
+}
+
+TEST_F(Configurazione, AFileThatCannotBeReadLeavesTheLiveConfigurationAlone) {
+  const TConfigurazione piena = Piena();
+  ASSERT_TRUE(piena.Salva(file, archivio));
+  const std::string intero = LeggiTutto(file);
+  auto conNumero = [&](std::int32_t numero) {
+    std::string b = intero;
+    std::memcpy(b.data() + kTaratura + 6, &numero, 4);
+    return b;
+  };
+  struct Caso {
+    const char* nome;
+    std::string contenuto;
+    const char* motivo;
+  };
+  const Caso casi[] = {
+      {"negative printer count", conNumero(-1), "il numero delle stampanti (-1) non è valido"},
+      // Two printers and the items after them: not room for a third record.
+      {"one printer more than the file holds", conNumero(3),
+       "il file indica 3 stampanti ma ha spazio per 2"},
+      {"a count far beyond the file", conNumero(0x7FFFFFFF), "ha spazio per 2"},
+      {"cut inside the second printer", intero.substr(0, Tabulato(2) - 1),
+       "il file indica 2 stampanti ma ha spazio per 1"},
+      {"cut inside the proxy", intero.substr(0, Proxy(2) + 3), "proxy"},
+      {"cut inside the condition font", intero.substr(0, FineGruppo(2) - 1),
+       "carattere dei condizionamenti"},
+      {"100 bytes", intero.substr(0, 100), "sfondo"},
+  };
+  archivio.Inserisci(Concorso(2018, 5));
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const auto danneggiato = dir / "danneggiato.cfg";
+    ScriviTutto(danneggiato, k.contenuto);
+    // The live configuration holds other values than the file.
+    TConfigurazione viva = Nuova();
+    viva.CostoColonna = 7.5;
+    viva.Proxy.Porta = 1080;
+    viva.TaraturaSchedine.DatiTaratura.resize(1);
+    viva.Microgame.UserID = T<50>("vivo");
+    const std::string prima = Bytes(viva);
+
+    std::string errore;
+    EXPECT_FALSE(viva.Leggi(danneggiato, archivio, &errore));
+    EXPECT_NE(errore.find(k.motivo), std::string::npos) << errore;
+    EXPECT_NE(errore.find(danneggiato.string()), std::string::npos) << errore;
+    EXPECT_EQ(Bytes(viva), prima);
+
+    // At start-up the same file gives the defaults, and the caller the reason.
+    errore.clear();
+    EXPECT_FALSE(viva.Carica(danneggiato, archivio, &errore));
+    EXPECT_NE(errore.find(k.motivo), std::string::npos) << errore;
+    EXPECT_EQ(viva.CostoColonna, 1.0);
+    EXPECT_TRUE(viva.TaraturaSchedine.DatiTaratura.empty());
+    EXPECT_EQ(viva.InfoStatistiche.ClasseDiConcorsi.Anno, (TMinMaxInteger{2018, 2018}));
+    EXPECT_EQ(viva.Microgame.UserID.Testo(), "vivo");
+  }
+
+  std::string errore;
+  TConfigurazione c = Nuova();
+  EXPECT_FALSE(c.Leggi(dir / "manca.cfg", archivio, &errore));
+  EXPECT_NE(errore.find("impossibile aprire"), std::string::npos) << errore;
 }
 
 TEST_F(Configurazione, SpoolFolderThatNoLongerExistsFallsBackToItsDefault) {
@@ -358,30 +439,70 @@ TEST_F(Configurazione, SpoolFolderThatNoLongerExistsFallsBackToItsDefault) {
   EXPECT_EQ(l.Orvenna, c.Orvenna);  // the rest of the tail is read as usual
 }
 
-TEST_F(Configurazione, MicrogamePasswordIsNeverWrittenNorKeptFromAFile) {
+TEST_F(Configurazione, MicrogamePasswordIsNeverWritten) {
   TConfigurazione c = Piena();
   c.Microgame.Password = "Segreto#42";
   ASSERT_TRUE(c.Salva(file, archivio));
-  std::string b = LeggiTutto(file);
+  const std::string b = LeggiTutto(file);
   EXPECT_EQ(b.find("Segreto"), std::string::npos);
   EXPECT_EQ(b.substr(InizioCoda(2, 4), 51), std::string(51, '\0'));
   EXPECT_EQ(c.Microgame.Password, "Segreto#42");  // still there for this run
 
-  // A file with a password in its place: the other credentials load, the
-  // password is dropped and the next save writes the place empty again.
-  const std::string vecchia =
-      "\x07"
-      "vecchia";
-  b.replace(InizioCoda(2, 4), vecchia.size(), vecchia);
-  ScriviTutto(file, b);
   TConfigurazione l = Nuova();
   ASSERT_TRUE(l.Carica(file, archivio));
   EXPECT_TRUE(l.Microgame.Password.empty());
+  EXPECT_TRUE(l.Microgame.PasswordDaMigrare.empty());
+}
+
+TEST_F(Configurazione, APasswordOfAnOldFileWaitsForTheKeyringAndIsNotLostMeanwhile) {
+  ASSERT_TRUE(Piena().Salva(file, archivio));
+  std::string b = LeggiTutto(file);
+  // An older version wrote the password in its place ("più" in Windows-1252).
+  const std::string vecchia = "\x0Bvecchia-pi\xF9";
+  b.replace(InizioCoda(2, 4), vecchia.size(), vecchia);
+  ScriviTutto(file, b);
+
+  TConfigurazione l = Nuova();
+  ASSERT_TRUE(l.Carica(file, archivio));
+  EXPECT_EQ(l.Microgame.PasswordDaMigrare, "vecchia-più");
+  EXPECT_TRUE(l.Microgame.Password.empty());  // not kept as this run's password
   EXPECT_EQ(l.Microgame.CodiceDiritto.Testo(), "D-77");
   EXPECT_EQ(l.Microgame.UserID.Testo(), "operatore");
-  const std::string dopo = Bytes(l);
-  EXPECT_EQ(dopo.find("vecchia"), std::string::npos);
-  EXPECT_EQ(dopo.substr(InizioCoda(2, 4), 51), std::string(51, '\0'));
+
+  // Until the keyring has it, a save of other settings keeps it in its place;
+  // the password of this run is never written.
+  l.CostoColonna = 4.0;
+  l.Microgame.Password = "digitata";
+  const std::string conPassword = Bytes(l);
+  EXPECT_EQ(conPassword.substr(InizioCoda(2, 4), vecchia.size()), vecchia);
+  EXPECT_EQ(conPassword.find("digitata"), std::string::npos);
+
+  // Once it has moved, the place is written empty.
+  l.Microgame.DimenticaPasswordDaMigrare();
+  EXPECT_TRUE(l.Microgame.PasswordDaMigrare.empty());
+  const std::string senza = Bytes(l);
+  EXPECT_EQ(senza.find("vecchia"), std::string::npos);
+  EXPECT_EQ(senza.substr(InizioCoda(2, 4), 51), std::string(51, '\0'));
+  EXPECT_EQ(senza.substr(0, InizioCoda(2, 4)), conPassword.substr(0, InizioCoda(2, 4)));
+  EXPECT_EQ(senza.substr(InizioCoda(2, 5)), conPassword.substr(InizioCoda(2, 5)));
+
+  // A file with an empty place leaves nothing to move; a failed load keeps
+  // the one still waiting.
+  TConfigurazione m = Nuova();
+  ASSERT_TRUE(m.Carica(file, archivio));
+  ASSERT_FALSE(m.Microgame.PasswordDaMigrare.empty());
+  ScriviTutto(dir / "corto.cfg", b.substr(0, 100));
+  EXPECT_FALSE(m.Carica(dir / "corto.cfg", archivio));
+  EXPECT_EQ(m.Microgame.PasswordDaMigrare, "vecchia-più");
+  ASSERT_TRUE(m.Carica(dir / "copia.cfg", archivio));
+  EXPECT_TRUE(m.Microgame.PasswordDaMigrare.empty());
+
+  // The command-line tool shows the account, never the password.
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::Esegui({"show", file.string()}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("operatore"), std::string::npos);
+  EXPECT_EQ(out.str().find("vecchia"), std::string::npos);
+  EXPECT_EQ(err.str().find("vecchia"), std::string::npos);
 }
 
 TEST_F(Configurazione, FailedSaveKeepsThePreviousFileAndGivesTheReason) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "core/ListaColonne.h"
@@ -63,17 +64,57 @@ TEST(FileColonne, EmptyAndTruncatedFiles) {
   EXPECT_TRUE(l.CaricaDaFile(vuoto, false));
   EXPECT_EQ(l.NumeroDiColonne, 0);
 
-  // 85 bytes: two whole records and five bytes of a third.
+  // 85 bytes: two whole records and five bytes of a third. The file is not
+  // a column file: the list keeps what it held.
+  const T_Colonna tenuta = P("1 X 2 . . . 1 1 1 . . . 0-0 . .");
+  l.AggiungiColonna(tenuta);
   std::string byte(85, '\0');
   byte[0] = 1;
   byte[40] = 2;
   byte[80] = 4;
   ScriviByte(dir / "tronco.Bcl", byte);
   TFileBinario tronco(dir / "tronco.Bcl", TFileBinario::Modo::Lettura);
-  EXPECT_FALSE(l.CaricaDaFile(tronco, false));
+  std::string motivo;
+  EXPECT_FALSE(l.CaricaDaFile(tronco, false, &motivo));
+  EXPECT_NE(motivo.find("troncato"), std::string::npos) << motivo;
+  EXPECT_EQ(Colonne(l), std::vector<T_Colonna>{tenuta});
+  EXPECT_FALSE(l.CaricaDaPercorso(dir / "tronco.Bcl", &motivo));
+  EXPECT_NE(motivo.find("tronco.Bcl"), std::string::npos) << motivo;
+  EXPECT_FALSE(l.ImpostaDaPercorso(dir / "tronco.Bcl", &motivo));
+  EXPECT_EQ(Colonne(l), std::vector<T_Colonna>{tenuta});
+  // The whole records alone load.
+  ScriviByte(dir / "intero.Bcl", byte.substr(0, 80));
+  ASSERT_TRUE(l.CaricaDaPercorso(dir / "intero.Bcl"));
   ASSERT_EQ(l.NumeroDiColonne, 2);
   EXPECT_EQ(l.First->Col.Segni[1], 1);
   EXPECT_EQ(l.Current->Col.Segni[1], 2);
+}
+
+TEST(FileColonne, MoreColumnsThanTheMemoryHoldsAreRefusedBeforeLoading) {
+  TCartellaTemporanea dir;
+  TAmbienteColonneFisso amb;
+  amb.Lunghezza = 8;
+  T_GestoreListaColonne l(amb);
+  const T_Colonna lunga = P("1 X 2 1 X . 1 1 1 . . . 0-0 . .");  // 5 columns of 8
+  l.AggiungiColonna(lunga);
+  l.AggiungiColonna(lunga);
+  ASSERT_TRUE(l.SalvaSuFile(dir / "s.Bcl"));
+  for (const auto& [sviluppo, massimo, ok] : std::vector<std::tuple<bool, std::int64_t, bool>>{
+           {false, 1, false}, {false, 2, true}, {true, 9, false}, {true, 10, true}}) {
+    SCOPED_TRACE(std::to_string(sviluppo) + " " + std::to_string(massimo));
+    amb.Massimo = massimo;
+    T_GestoreListaColonne m(amb);
+    m.AggiungiColonna(lunga);
+    TFileBinario f(dir / "s.Bcl", TFileBinario::Modo::Lettura);
+    std::string motivo;
+    EXPECT_EQ(m.CaricaDaFile(f, sviluppo, &motivo), ok);
+    if (ok) {
+      EXPECT_EQ(m.NumeroDiColonne, sviluppo ? 10 : 2);
+    } else {
+      EXPECT_EQ(motivo.rfind("Memoria Esaurita.", 0), 0u) << motivo;
+      EXPECT_EQ(m.NumeroDiColonne, 1);
+    }
+  }
 }
 
 TEST(FileColonne, LoadingWithDevelopment) {
@@ -91,7 +132,7 @@ TEST(FileColonne, LoadingWithDevelopment) {
   EXPECT_EQ(Colonne(l), Elenco(lunga, 8));
 }
 
-TEST(FileColonne, UnreadableFileClearsTheListAndTellsTheUser) {
+TEST(FileColonne, UnreadableFileKeepsTheListAndTellsTheUser) {
   TCartellaTemporanea dir;
   AvvisiRegistrati avvisi;
   TAmbienteColonneFisso amb;
@@ -102,8 +143,7 @@ TEST(FileColonne, UnreadableFileClearsTheListAndTellsTheUser) {
   TFileBinario f(dir.Percorso(), TFileBinario::Modo::Lettura);
   ASSERT_TRUE(f.Aperto());
   EXPECT_FALSE(l.CaricaDaFile(f, false));
-  EXPECT_EQ(l.NumeroDiColonne, 0);
-  EXPECT_EQ(l.First, nullptr);
+  EXPECT_EQ(l.NumeroDiColonne, 1);
   ASSERT_EQ(avvisi.testi.size(), 1u);
   EXPECT_EQ(avvisi.testi[0], "Errore di lettura sul file. Impossibile leggere le colonne.");
 }
@@ -179,9 +219,13 @@ TEST(FileColonne, ADamagedRecordIsNotDevelopedIntoBillionsOfColumns) {
   byte += std::string(40, '\xFF');  // every bit set: signs where no match is
   byte += std::string(reinterpret_cast<const char*>(&buona), 40);
   ScriviByte(dir / "rotto.Bcl", byte);
+  const T_Colonna tenuta = P("2 2 2 . . . 1 1 1 . . . 1-1 . .");
+  l.AggiungiColonna(tenuta);
   TFileBinario f(dir / "rotto.Bcl", TFileBinario::Modo::Lettura);
-  EXPECT_FALSE(l.CaricaDaFile(f, true));
-  EXPECT_EQ(Colonne(l), std::vector<T_Colonna>{buona});  // what came before stays
+  std::string motivo;
+  EXPECT_FALSE(l.CaricaDaFile(f, true, &motivo));
+  EXPECT_NE(motivo.find("colonna 2"), std::string::npos) << motivo;
+  EXPECT_EQ(Colonne(l), std::vector<T_Colonna>{tenuta});  // the list is as it was
   // Loaded as it is (no development), the record is only a record.
   TFileBinario g(dir / "rotto.Bcl", TFileBinario::Modo::Lettura);
   EXPECT_TRUE(l.CaricaDaFile(g, false));

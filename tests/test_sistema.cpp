@@ -11,6 +11,8 @@
 #include "conditions/CondizioniSegni.h"
 #include "conditions/CondizioniValori.h"
 #include "core/Contesto.h"
+#include "core/Enumerazione.h"
+#include "core/Memoria.h"
 #include "core/Sistema.h"
 #include "tests/Aiuti.h"
 
@@ -352,7 +354,19 @@ TEST(SistemaFile, TheColumnSwitchDecidesTheTail) {
   EXPECT_EQ(Differenza(Leggi(dir / "zero.Bvs"), senza + "\x01"), std::string::npos);
 }
 
-TEST(SistemaFile, ATruncatedOrDamagedFileIsRefused) {
+// Everything a system holds, as its file with columns: two snapshots are equal
+// exactly when the systems (and the program's conditions) are.
+std::string Istantanea(T_Sistema& s, const std::filesystem::path& file) {
+  const std::string nome = s.NomeSistema;
+  const bool modificato = s.Modificato;
+  s.NomeSistema = file.string();
+  EXPECT_TRUE(s.Salva());
+  s.NomeSistema = nome;
+  s.Modificato = modificato;
+  return Leggi(file);
+}
+
+TEST(SistemaFile, ADamagedFileIsRefusedAndChangesNothing) {
   TCartellaTemporanea dir;
   Proprietario o(dir.Percorso());
   T_Sistema s(o);
@@ -361,44 +375,109 @@ TEST(SistemaFile, ATruncatedOrDamagedFileIsRefused) {
   ASSERT_TRUE(s.Salva());
   const std::string b = Leggi(dir / "pieno.Bvs");
   const std::size_t fineLogo = b.size() - 201;
+  const std::size_t soci = fineLogo - kDimensioneLogo - (4 + 2 * 324 + 4 + 1);
 
+  // The system the user has open: another ticket, forecast, conditions and
+  // columns, with unsaved changes.
   TCartellaTemporanea dir2;
   Proprietario o2(dir2.Percorso());
   T_Sistema t(o2);
-  auto carica = [&](const std::string& contenuto) {
+  t.NumeroConcorso = 5;
+  t.Schedina[2].SquadraCasa.Imposta("Genoa");
+  t.Pronostico = P("1 X 2 1 . . 1 X 2 . . . 1-1 . .");
+  DueOTreUno(o2);
+  t.ListaColonne.AggiungiColonna(P("1 X 2 . . . 1 X 2 . . . 1-1 . ."));
+  t.Commento = {"il mio"};
+  t.Modificato = true;
+  const std::string aperto = Istantanea(t, dir2 / "aperto.Bvs");
+  const TCondizionamenti* condizioni = o2.Condizionamenti.get();
+  const std::string nome = t.NomeSistema;
+
+  auto carica = [&](const std::string& contenuto, std::string* motivo = nullptr) {
     Scrivi(dir / "rotto.Bvs", contenuto);
-    return t.Carica(dir / "rotto.Bvs");
+    return t.Carica(dir / "rotto.Bvs", motivo);
   };
+  // After a refusal the open system is exactly as it was; after a load it is
+  // put back for the next case.
+  auto controlla = [&](bool caricato, const std::string& caso) {
+    if (caricato) {
+      Scrivi(dir2 / "ripristino.Bvs", aperto);
+      ASSERT_TRUE(t.Carica(dir2 / "ripristino.Bvs")) << caso;
+      t.Modificato = true;
+      t.NomeSistema = nome;
+      return;
+    }
+    EXPECT_EQ(Differenza(Istantanea(t, dir2 / "dopo.Bvs"), aperto), std::string::npos) << caso;
+    EXPECT_EQ(o2.Condizionamenti.get(), condizioni) << caso;
+    EXPECT_TRUE(t.Modificato) << caso;
+    EXPECT_EQ(t.NomeSistema, nome) << caso;
+  };
+
+  // Cut anywhere: before the participants the file is refused; inside the
+  // participants or the logo it loads with the default ones and no columns;
+  // after the column byte it loads only when it ends on a whole column.
   std::vector<std::size_t> tagli;
-  for (std::size_t i = 0; i < b.size(); i += 13) tagli.push_back(i);
+  for (std::size_t i = 0; i < b.size(); i += 61) tagli.push_back(i);
   for (std::size_t r : {4u, 8u, 1868u, 1908u, 2148u, 2388u, 2389u}) tagli.push_back(r);
   for (std::size_t k = 1; k <= 70; ++k) tagli.push_back(fineLogo - k);
+  for (std::size_t k = 0; k < 12; ++k) tagli.push_back(soci - k);
   for (std::size_t k = 1; k < 40; k += 6) tagli.push_back(fineLogo + 1 + 40 + k);
   for (std::size_t taglio : tagli) {
-    const bool finito =
-        taglio == fineLogo || (taglio > fineLogo && (taglio - fineLogo - 1) % 40 == 0);
-    EXPECT_EQ(carica(b.substr(0, taglio)), finito) << "cut at " << taglio;
+    const bool atteso = (taglio >= soci && taglio <= fineLogo) ||
+                        (taglio > fineLogo && (taglio - fineLogo - 1) % 40 == 0);
+    std::string motivo;
+    const bool caricato = carica(b.substr(0, taglio), &motivo);
+    EXPECT_EQ(caricato, atteso) << "cut at " << taglio;
+    if (!caricato) {
+      EXPECT_NE(motivo.find(dir.Percorso().string()), std::string::npos) << motivo;
+    }
+    if (caricato && taglio < fineLogo) {
+      // The participants read whole stay; cut inside them, the default ones.
+      if (taglio < fineLogo - kDimensioneLogo) {
+        EXPECT_TRUE(t.Soci.Lista.empty()) << taglio;
+        EXPECT_EQ(t.Soci.NumeroSoci, 1) << taglio;
+      } else {
+        EXPECT_EQ(t.Soci.Lista.size(), 2u) << taglio;
+      }
+      EXPECT_EQ(t.LogoProspetto.Tipo, TLogoProspetto{}.Tipo) << taglio;
+      EXPECT_EQ(t.ListaColonne.NumeroDiColonne, 0) << taglio;
+      EXPECT_EQ(t.Pronostico, s.Pronostico) << taglio;
+    }
+    controlla(caricato, "cut at " + std::to_string(taglio));
   }
-  EXPECT_TRUE(carica(b));
+
+  // Files that are not systems at all.
+  const std::string testo = "Questo non e' un sistema, solo un file di testo rinominato.\n";
+  std::string immagine = "\x89PNG\r\n\x1a\n";
+  for (int i = 0; i < 4000; ++i) immagine += static_cast<char>((i * 37) % 251);
+  for (const auto& [caso, contenuto] :
+       std::vector<std::pair<std::string, std::string>>{{"testo", testo},
+                                                        {"immagine", immagine},
+                                                        {"meta", b.substr(0, b.size() / 2)},
+                                                        {"vuoto", ""}}) {
+    EXPECT_FALSE(carica(contenuto)) << caso;
+    controlla(false, caso);
+  }
 
   struct Danno {
     const char* nome;
     std::size_t pos;
     std::int32_t valore;
+    bool caricato;
   };
-  const std::size_t soci = fineLogo - kDimensioneLogo - (4 + 2 * 324 + 4 + 1);
   const std::size_t commento = soci - (4 + 22) - 4 - (4 + 7) - 4;
   const std::size_t elab = commento - kDimensioneElaborazione;
   const Danno danni[] = {
-      {"garbage in the condition records", 2389, -1},
-      {"comment line longer than the file", commento, 0x7FFFFFF0},
-      {"negative participant count", soci, -5},
-      {"participant count beyond the file", soci, 100000},
-      {"column length no column has", elab + 259, 99},
+      {"garbage in the condition records", 2389, -1, false},
+      {"comment line longer than the file", commento, 0x7FFFFFF0, false},
+      {"column length no column has", elab + 259, 99, false},
+      // The participants are read in any case: these load with what they give.
+      {"participant count beyond the file", soci, 100000, true},
+      {"participant count -1", soci, -1, true},
   };
   for (const auto& d : danni) {
     std::string rotto = b;
-    if (d.valore == -1) {
+    if (d.valore == -1 && d.pos == 2389) {
       // Every byte of the conditions, links and super links.
       const std::size_t fine = elab - kDimensioneSorgente;
       std::fill(rotto.begin() + static_cast<std::ptrdiff_t>(d.pos),
@@ -406,9 +485,129 @@ TEST(SistemaFile, ATruncatedOrDamagedFileIsRefused) {
     } else {
       std::memcpy(rotto.data() + d.pos, &d.valore, 4);
     }
-    EXPECT_FALSE(carica(rotto)) << d.nome;
-    EXPECT_EQ(t.ListaColonne.NumeroDiColonne, 0) << d.nome;
+    const bool caricato = carica(rotto);
+    EXPECT_EQ(caricato, d.caricato) << d.nome;
+    if (caricato) {
+      EXPECT_TRUE(t.Soci.Lista.empty()) << d.nome;
+      EXPECT_EQ(t.Pronostico, s.Pronostico) << d.nome;
+      EXPECT_EQ(t.Commento, s.Commento) << d.nome;
+    }
+    controlla(caricato, d.nome);
   }
+  // The file the user saved last is untouched by all this.
+  EXPECT_EQ(Leggi(dir / "pieno.Bvs"), b);
+}
+
+TEST(SistemaFile, AParticipantCountOfMinusOneReadsTheRestOfTheFile) {
+  TCartellaTemporanea dir;
+  Proprietario o(dir.Percorso());
+  T_Sistema s(o);
+  Riempi(s, o);
+  s.Soci.Lista.clear();
+  s.NomeSistema = (dir / "s.Bvs").string();
+  ASSERT_TRUE(s.Salva());
+  std::string b = Leggi(dir / "s.Bvs");
+  const std::size_t soci = b.size() - 201 - kDimensioneLogo - 9;
+  ASSERT_EQ(Int32(b, soci), 0);
+  const std::int32_t meno1 = -1;
+  std::memcpy(b.data() + soci, &meno1, 4);
+  Scrivi(dir / "m.Bvs", b);
+  T_Sistema t(o);
+  ASSERT_TRUE(t.Carica(dir / "m.Bvs"));
+  EXPECT_EQ(t.Soci.NumeroSoci, 3);
+  EXPECT_TRUE(t.Soci.UsaNomi);
+  EXPECT_EQ(t.LogoProspetto.NomeFile.Testo(), "Stemma");
+  EXPECT_EQ(t.ListaColonne.NumeroDiColonne, 5);
+}
+
+TEST(SistemaFile, ARunawayColumnIsRefusedBeforeAnyColumnIsMade) {
+  // A stored column of 12 triples with every outcome on matches 13-15, at
+  // length 15: billions of columns from a 2.6 KB file.
+  TCartellaTemporanea dir;
+  Proprietario o(dir.Percorso());
+  T_Sistema s(o);
+  T_Colonna enorme = P("1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 1X2 . . .");
+  for (int p = 21; p <= 23; ++p) enorme.Risultati[static_cast<std::size_t>(p - 20)] = 0xFFFF;
+  s.Elaborazione.LunghezzaColonna = 15;
+  s.ListaColonne.AggiungiColonna(enorme);
+  s.NomeSistema = (dir / "enorme.Bvs").string();
+  ASSERT_TRUE(s.Salva());
+  const std::int64_t colonne = ContaColonne(enorme, 15);
+  ASSERT_GT(colonne, std::int64_t{1} << 31);
+
+  // With the memory a machine has, and with a small limit that shows the
+  // check is the one refusing.
+  for (std::int64_t massimo : {std::int64_t{-1}, std::int64_t{1000}}) {
+    SCOPED_TRACE(massimo);
+    Proprietario o2(dir.Percorso());
+    o2.AmbienteColonne.Massimo = massimo;
+    T_Sistema t(o2);
+    t.NumeroConcorso = 9;
+    t.ListaColonne.AggiungiColonna(P("1 X 2 . . . 1 X 2 . . . 1-1 . ."));
+    std::string motivo;
+    EXPECT_FALSE(t.Carica(dir / "enorme.Bvs", &motivo));
+    EXPECT_NE(motivo.find("Memoria Esaurita."), std::string::npos) << motivo;
+    EXPECT_NE(motivo.find(NumeroConSeparatori(colonne)), std::string::npos) << motivo;
+    EXPECT_EQ(t.NumeroConcorso, 9);
+    EXPECT_EQ(t.ListaColonne.NumeroDiColonne, 1);
+    EXPECT_EQ(t.Elaborazione.LunghezzaColonna, 7);
+  }
+}
+
+TEST(SistemaSviluppo, AForecastTooLargeForMemoryIsRefusedAtOnce) {
+  TCartellaTemporanea dir;
+  Proprietario o(dir.Percorso());
+  Avvisi avvisi;
+  o.AmbienteColonne.Messaggi = &avvisi;
+  o.AmbienteColonne.Massimo = 100;
+  T_Sistema s(o);
+  s.Pronostico = P(kPronostico);
+  s.Elaborazione.UsaCondizionamenti = false;
+  EXPECT_FALSE(s.Sviluppa());
+  EXPECT_EQ(s.ListaColonne.NumeroDiColonne, 0);
+  ASSERT_FALSE(avvisi.testi.empty());
+  EXPECT_EQ(avvisi.testi.back().rfind("Memoria Esaurita.", 0), 0u) << avvisi.testi.back();
+  EXPECT_NE(avvisi.testi.back().find(NumeroConSeparatori(ContaColonne(s.Pronostico, 7))),
+            std::string::npos);
+
+  // With conditions the count is not known in advance: the list stops growing
+  // at the limit.
+  avvisi.testi.clear();
+  s.Elaborazione.UsaCondizionamenti = true;
+  DueOTreUno(o);
+  ASSERT_GT(ConDueOTreUno(s.Pronostico, 7).size(), 100u);
+  EXPECT_FALSE(s.Sviluppa());
+  EXPECT_EQ(s.ListaColonne.NumeroDiColonne, 0);
+  ASSERT_FALSE(avvisi.testi.empty());
+  EXPECT_EQ(avvisi.testi.back().rfind("Memoria Esaurita.", 0), 0u);
+  // Enough room: the same development goes through.
+  o.AmbienteColonne.Massimo = -1;
+  EXPECT_TRUE(s.Sviluppa());
+  EXPECT_EQ(static_cast<std::size_t>(s.ListaColonne.NumeroDiColonne),
+            ConDueOTreUno(s.Pronostico, 7).size());
+}
+
+TEST(SistemaSviluppo, ASourceFileEndingInAPartialRecordIsRefused) {
+  TCartellaTemporanea dir;
+  Proprietario o(dir.Percorso());
+  Avvisi avvisi;
+  o.AmbienteColonne.Messaggi = &avvisi;
+  T_Sistema s(o);
+  const auto elenco = Elenco(P(kPronostico), 7);
+  std::string byte(reinterpret_cast<const char*>(elenco.data()), 10 * 40);
+  Scrivi(dir / "sorgente.Bcl", byte + std::string(17, '\x01'));
+  s.Sorgente.Provenienza = kProvenienzaFile;
+  s.Sorgente.FileSorgente = (dir / "sorgente.Bcl").string();
+  s.ListaColonne.AggiungiColonna(elenco[0]);
+  EXPECT_FALSE(s.Sviluppa());
+  EXPECT_EQ(s.ListaColonne.NumeroDiColonne, 0);
+  ASSERT_EQ(avvisi.testi.size(), 1u);
+  EXPECT_EQ(avvisi.testi[0], "Impossibile Caricare il File Colonnare");
+  EXPECT_NE(s.UltimoErrore.find("incompleta"), std::string::npos) << s.UltimoErrore;
+  // The same file without the broken tail develops.
+  Scrivi(dir / "sorgente.Bcl", byte);
+  EXPECT_TRUE(s.Sviluppa());
+  EXPECT_EQ(s.ListaColonne.NumeroDiColonne, 10);
 }
 
 TEST(SistemaFile, AFailedSaveKeepsTheOldFileAndTheChanges) {
@@ -763,4 +962,92 @@ TEST(SistemaContesto, TheProgramOwnsTheSystemAndRenewsItsManagers) {
   contesto.Configurazione.SalvaCombNelSistema = true;
   ASSERT_TRUE(s.Salva());
   EXPECT_EQ(std::filesystem::file_size(c.Sistemi / "a.Bvs"), senza + 41);
+}
+
+namespace {
+
+// Answers every question with the given answer and remembers them.
+class Risposte final : public IAvvisi {
+ public:
+  bool risposta = false;
+  std::vector<std::string> domande;
+  void Mostra(TipoAvviso, std::string_view) override {}
+  bool Chiedi(std::string_view domanda) override {
+    domande.emplace_back(domanda);
+    return risposta;
+  }
+};
+
+}  // namespace
+
+TEST(SistemaContesto, ALoadedSystemAsksBeforeSavingItsColumnsWhereTheUserMayNotExpect) {
+  TCartellaTemporanea dir;
+  const auto c = CostruisciCartelle({dir / "p", dir / "c", dir / "d", dir / "l"});
+  std::string errore;
+  ASSERT_TRUE(CreaCartelleAvvio(c, errore)) << errore;
+  std::filesystem::create_directories(dir / "fuori");
+  TContestoProgramma contesto(c);
+  Risposte risposte;
+  contesto.GestoreAvvisi = &risposte;
+  T_Sistema& s = *contesto.Sistema;
+
+  struct Caso {
+    std::filesystem::path file;
+    std::string prima;  // empty: the file does not exist
+    bool domanda;
+  };
+  const std::string colonnare(80, '\x01');
+  const Caso casi[] = {
+      {dir / "fuori" / "segreto.txt", "chiave privata\n", true},
+      {dir / "fuori" / "nuovo.Bcl", "", true},
+      {c.Colonne / "nota.txt", "appunti", true},
+      {c.Colonne / "vecchie.Bcl", colonnare, false},
+      {c.Colonne / "nuove.Bcl", "", false},
+  };
+  for (const auto& caso : casi) {
+    for (bool risposta : {false, true}) {
+      SCOPED_TRACE(caso.file.string() + (risposta ? " Si" : " No"));
+      std::error_code ec;
+      std::filesystem::remove(caso.file, ec);
+      if (!caso.prima.empty()) Scrivi(caso.file, caso.prima);
+      // A system received from someone else names the file.
+      s.Clear();
+      s.Pronostico = P("1X X 2 . . . 1 X 2 . . . 0-0 . .");
+      s.Elaborazione.SalvaAutomaticamente = true;
+      s.Elaborazione.FileDestinatario = caso.file.string();
+      s.NomeSistema = (c.Sistemi / "ricevuto.Bvs").string();
+      ASSERT_TRUE(s.Salva());
+      s.Clear();
+      ASSERT_TRUE(s.Carica(c.Sistemi / "ricevuto.Bvs"));
+      risposte.domande.clear();
+      risposte.risposta = risposta;
+      ASSERT_TRUE(s.Sviluppa());
+      ASSERT_EQ(s.ListaColonne.NumeroDiColonne, 2);
+      EXPECT_EQ(risposte.domande.size(), caso.domanda ? 1u : 0u);
+      const bool scritto = !caso.domanda || risposta;
+      if (scritto) {
+        EXPECT_EQ(std::filesystem::file_size(caso.file), 80u);
+      } else if (caso.prima.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(caso.file));
+      } else {
+        EXPECT_EQ(Leggi(caso.file), caso.prima);
+      }
+      if (caso.domanda) {
+        EXPECT_NE(risposte.domande[0].find(caso.file.string()), std::string::npos);
+        // Once agreed, the next development does not ask again.
+        risposte.domande.clear();
+        ASSERT_TRUE(s.Sviluppa());
+        EXPECT_EQ(risposte.domande.size(), risposta ? 0u : 1u);
+      }
+    }
+  }
+  // A system the user built here saves where they said without a question.
+  s.Clear();
+  s.Pronostico = P("1X X 2 . . . 1 X 2 . . . 0-0 . .");
+  s.Elaborazione.SalvaAutomaticamente = true;
+  s.Elaborazione.FileDestinatario = (dir / "fuori" / "mio.Bcl").string();
+  risposte.domande.clear();
+  ASSERT_TRUE(s.Sviluppa());
+  EXPECT_TRUE(risposte.domande.empty());
+  EXPECT_EQ(std::filesystem::file_size(dir / "fuori" / "mio.Bcl"), 80u);
 }

@@ -76,7 +76,10 @@ class TestAvvio : public QObject {
     QVERIFY(pronto.wait(5000));
     QVERIFY(avvio.Principale()->isVisible());
     QVERIFY(!intro->isVisible());
-    QCOMPARE(messaggio, QStringLiteral("Impossibile Caricare il Sistema"));
+    // The message names the file that could not be loaded.
+    QVERIFY2(messaggio.startsWith(QStringLiteral("Impossibile Caricare il Sistema")),
+             qPrintable(messaggio));
+    QVERIFY2(messaggio.contains(QStringLiteral("/percorso/sistema.Bvs")), qPrintable(messaggio));
     QCOMPARE(avvio.Principale()->windowTitle(),
              QStringLiteral(" Quorvane Calvendo 1.22 - SENZANOME"));
     QCOMPARE(avvio.Principale()->FileSistemaIniziale(), QStringLiteral("/percorso/sistema.Bvs"));

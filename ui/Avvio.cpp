@@ -71,10 +71,17 @@ void TAvvioProgramma::CaricaArchivio() {
   }
   // The configuration comes after the archive: its statistics window may
   // follow the newest contest, and without a file it covers the whole archive.
-  contesto_->Configurazione.Carica(TConfigurazione::NomeFile(contesto_->Cartelle.Configurazione),
-                                   contesto_->Archivio);
-  // The Microgame password comes from the keyring when it answers.
-  RichiediPasswordMicrogame(contesto_->Configurazione.Microgame, this);
+  // A missing or damaged file gives the defaults, silently.
+  const std::filesystem::path file = TConfigurazione::NomeFile(contesto_->Cartelle.Configurazione);
+  TConfigurazione& configurazione = contesto_->Configurazione;
+  configurazione.Carica(file, contesto_->Archivio);
+  // A password an older version kept in the file moves to the keyring, and
+  // the file is saved without it once the keyring holds it. Otherwise the
+  // Microgame password comes from the keyring when it answers.
+  if (!scritturaPortachiavi_) scritturaPortachiavi_ = ScritturaPortachiaviDesktop(this);
+  if (!MigraPasswordMicrogame(configurazione, file, contesto_->Archivio, scritturaPortachiavi_)) {
+    RichiediPasswordMicrogame(configurazione.Microgame, this);
+  }
 }
 
 void TAvvioProgramma::Avvia(const QStringList& argomenti, int ritardoMs) {

@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 #include "core/Cartelle.h"
 #include "core/Contesto.h"
 #include "ui/FormIntro.h"
 #include "ui/FormPrinc.h"
+#include "ui/Portachiavi.h"
 
 namespace calvendo::ui {
 
@@ -32,6 +34,12 @@ class TAvvioProgramma : public QObject {
   // argomenti: the command line without the program name.
   void Avvia(const QStringList& argomenti, int ritardoMs = 1500);
 
+  // Who stores a password in the keyring at start (an old configuration's
+  // Microgame password moves there): the desktop keyring unless given.
+  void ImpostaScritturaPortachiavi(TScritturaPortachiavi scrivi) {
+    scritturaPortachiavi_ = std::move(scrivi);
+  }
+
   TContestoProgramma* Contesto() const { return contesto_.get(); }
   TFormIntro* Intro() const { return intro_.get(); }
   TFormPrinc* Principale() const { return principale_.get(); }
@@ -48,6 +56,7 @@ class TAvvioProgramma : public QObject {
   std::unique_ptr<TFormIntro> intro_;
   std::unique_ptr<TFormPrinc> principale_;
   QString fileSistema_;
+  TScritturaPortachiavi scritturaPortachiavi_;
 };
 
 }  // namespace calvendo::ui

@@ -17,6 +17,11 @@ namespace {
 
 const QString kErroreCaricamento = QStringLiteral("Impossibile Caricare Il File Colonnare");
 
+// The message and, below it, what went wrong (the reason names the file).
+QString ErroreCaricamento(const std::string& motivo) {
+  return kErroreCaricamento + QStringLiteral("\n\n") + QString::fromStdString(motivo);
+}
+
 QString DaPercorso(const std::filesystem::path& p) {
   return QFile::decodeName(p.c_str());
 }
@@ -57,16 +62,12 @@ QString CaricaDaFileConNome(QWidget* parent, T_GestoreListaColonne& lista,
                             const TCartelle& cartelle) {
   const QString scelto = ScegliFileColonnare(parent, cartelle);
   if (scelto.isEmpty()) return {};
-  lista.Clear();
-  TFileBinario f;
-  if (!f.Apri(APercorso(scelto), TFileBinario::Modo::Lettura)) {
-    MessaggioProgramma(parent, TipoMessaggio::Errore, kErroreCaricamento);
+  // The list changes only when the whole file has been read.
+  std::string errore;
+  if (!lista.CaricaDaPercorso(APercorso(scelto), &errore)) {
+    MessaggioProgramma(parent, TipoMessaggio::Errore, ErroreCaricamento(errore));
     return {};
   }
-  // A read error has been told by the list itself, which is left empty; a
-  // trailing partial record only ends the loading.
-  lista.CaricaDaFile(f, false);
-  if (f.ErroreLettura()) return {};
   return scelto;
 }
 
@@ -81,7 +82,7 @@ bool ImpostaDaFile(QWidget* parent, T_GestoreListaColonne& lista, const TCartell
   std::string errore;
   if (!lista.ImpostaDaPercorso(APercorso(scelto), &errore)) {
     cursore.Ripristina();
-    MessaggioProgramma(parent, TipoMessaggio::Errore, kErroreCaricamento);
+    MessaggioProgramma(parent, TipoMessaggio::Errore, ErroreCaricamento(errore));
     return false;
   }
   cursore.Ripristina();

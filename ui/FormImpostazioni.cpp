@@ -231,6 +231,9 @@ void TFormImpostazioni::accept() {
   if (portachiavi_ && (m.Password != passwordPrima || m.UserID.Testo() != userPrima)) {
     portachiavi_->ScriviPassword(Q(m.UserID.Testo()), Q(m.Password));
   }
+  // A password typed here replaces one an older file still waits to hand to
+  // the keyring: the old one must not come back at the next start.
+  if (m.Password != passwordPrima) configurazione_.Microgame.DimenticaPasswordDaMigrare();
 
   std::string errore;
   if (!configurazione_.Salva(file_, archivio_, &errore)) {

@@ -629,11 +629,11 @@ void TFormPrinc::showEvent(QShowEvent* e) {
   ScansionePlugin();
   T_Sistema& s = Sistema();
   if (!fileSistemaIniziale_.isEmpty()) {
-    if (s.Carica(APercorso(fileSistemaIniziale_))) {
+    std::string motivo;
+    if (s.Carica(APercorso(fileSistemaIniziale_), &motivo)) {
       s.NomeSistema = fileSistemaIniziale_.toStdString();
     } else {
-      MessaggioProgramma(this, TipoMessaggio::Errore,
-                         QStringLiteral("Impossibile Caricare il Sistema"));
+      ErroreCaricamentoSistema(fileSistemaIniziale_, motivo);
     }
   } else if (contesto_.Configurazione.SalvaCaricaSchedinaAuto) {
     CaricaUltimaSchedina();
@@ -843,6 +843,13 @@ bool TFormPrinc::Conferma(bool canAnnull) {
   return true;
 }
 
+void TFormPrinc::ErroreCaricamentoSistema(const QString& file, const std::string& motivo) {
+  MessaggioProgramma(this, TipoMessaggio::Errore,
+                     QStringLiteral("Impossibile Caricare il Sistema") + QStringLiteral("\n\n") +
+                         QDir::toNativeSeparators(file) + QStringLiteral("\n") +
+                         QString::fromStdString(motivo));
+}
+
 void TFormPrinc::Nuovo() {
   if (!Conferma(true)) return;
   Sistema().Clear();
@@ -862,14 +869,16 @@ void TFormPrinc::Carica() {
   d.Nome = attuale.fileName();
   const QString file = SceltaFile(this, d);
   if (!file.isEmpty()) {
-    if (s.Carica(APercorso(file))) {
+    std::string motivo;
+    if (s.Carica(APercorso(file), &motivo)) {
       s.NomeSistema = file.toStdString();
       ImpostaTutto();
       s.Modificato = false;
       if (s.UsaRicalcolo()) ricalcolo_->MostraAccanto();
     } else {
-      MessaggioProgramma(this, TipoMessaggio::Errore,
-                         QStringLiteral("Impossibile Caricare il Sistema"));
+      // Nothing was taken over: the system, the window and the file are as
+      // they were.
+      ErroreCaricamentoSistema(file, motivo);
     }
   }
   AggiornaStatusLine();
@@ -998,9 +1007,12 @@ void TFormPrinc::CaricaSchedina() {
   const QString file = SceltaFile(this, d);
   if (file.isEmpty()) return;
   T_Sistema& s = Sistema();
-  if (!CaricaFileSchedina(APercorso(file), s.NumeroConcorso, s.Schedina)) {
+  std::string motivo;
+  if (!CaricaFileSchedina(APercorso(file), s.NumeroConcorso, s.Schedina, &motivo)) {
     MessaggioProgramma(this, TipoMessaggio::Errore,
-                       QStringLiteral("Impossibile Caricare la Schedina"));
+                       QStringLiteral("Impossibile Caricare la Schedina\n\n") +
+                           QDir::toNativeSeparators(file) + QStringLiteral("\n") +
+                           QString::fromStdString(motivo));
     return;
   }
   ImpostaTutto();

@@ -73,6 +73,8 @@ class TFormPrinc : public QMainWindow {
   bool SalvaCome();
   void Cancella();
   void CaricaSchedina();
+  // "Impossibile Caricare il Sistema", with the file and the reason.
+  void ErroreCaricamentoSistema(const QString& file, const std::string& motivo);
   void SalvaSchedina();
   void Azzera();
   void Ordina();

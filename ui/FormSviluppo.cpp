@@ -2,6 +2,8 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -168,6 +170,12 @@ TFormSviluppo::TFormSviluppo(TContestoProgramma& contesto, QWidget* principale)
   layout->addWidget(labelStato_);
   layout->addWidget(groupC);
   layout->addWidget(groupBoxR_);
+  // Where "Salva Automaticamente le Colonne" writes the columns.
+  labelDestinazione_ = new QLabel(this);
+  labelDestinazione_->setObjectName(QStringLiteral("LabelDestinazione"));
+  labelDestinazione_->setWordWrap(true);
+  labelDestinazione_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(labelDestinazione_);
   layout->addLayout(pulsanti);  // below whichever groups are visible
 
   orologio_ = new QTimer(this);
@@ -228,6 +236,10 @@ bool TFormSviluppo::Avvia() {
   groupBoxR_->setTitle(QStringLiteral("Autoriduzione a garanzia del Sette con ") +
                        QString::number(e.PartiteDaIndovinare) + QStringLiteral(" partite esatte"));
   groupBoxR_->setVisible(e.UsaAutoriduzione);
+  labelDestinazione_->setText(
+      QStringLiteral("Colonne salvate automaticamente in: ") +
+      QDir::toNativeSeparators(QFile::decodeName(e.FileDestinatario.c_str())));
+  labelDestinazione_->setVisible(e.SalvaAutomaticamente);
   tortaC_->hide();
   tortaR_->hide();
   seriesR_->clear();

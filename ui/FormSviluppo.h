@@ -61,6 +61,7 @@ class TFormSviluppo : public QDialog {
   QLabel* LabelColonneScop() const { return labelColonneScop_; }
   QLabel* LabelFattore() const { return labelFattore_; }
   QLabel* LabelTempoRid() const { return labelTempoRid_; }
+  QLabel* LabelDestinazione() const { return labelDestinazione_; }
   QProgressBar* ProgressRid() const { return progressRid_; }
   QChartView* TortaR() const { return tortaR_; }
   QPieSeries* SeriesR() const { return seriesR_; }
@@ -153,6 +154,7 @@ class TFormSviluppo : public QDialog {
   QLabel* labelColonneScop_ = nullptr;
   QLabel* labelFattore_ = nullptr;
   QLabel* labelTempoRid_ = nullptr;
+  QLabel* labelDestinazione_ = nullptr;
   QProgressBar* progressRid_ = nullptr;
   QChartView* tortaR_ = nullptr;
   QPieSeries* seriesR_ = nullptr;

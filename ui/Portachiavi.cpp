@@ -1,6 +1,7 @@
 #include "ui/Portachiavi.h"
 
 #include <qt6keychain/keychain.h>
+#include <QtGlobal>
 
 #include "core/Configurazione.h"
 
@@ -46,6 +47,44 @@ void TPortachiavi::LeggiPassword(const QString& userId) {
   });
   ++inCorso_;
   job->start();
+}
+
+TScritturaPortachiavi ScritturaPortachiaviDesktop(QObject* proprietario) {
+  return [proprietario](const QString& userId, const QString& password,
+                        std::function<void(bool)> fatto) {
+    auto* portachiavi = new TPortachiavi(proprietario);
+    QObject::connect(portachiavi, &TPortachiavi::PasswordScritta, portachiavi,
+                     [portachiavi, fatto = std::move(fatto)](const QString&, bool riuscita) {
+                       portachiavi->deleteLater();
+                       fatto(riuscita);
+                     });
+    portachiavi->ScriviPassword(userId, password);
+  };
+}
+
+bool MigraPasswordMicrogame(TConfigurazione& configurazione, const std::filesystem::path& file,
+                            const T_ArchivioColonne& archivio,
+                            const TScritturaPortachiavi& scrivi) {
+  TMicrogame& m = configurazione.Microgame;
+  if (m.PasswordDaMigrare.empty()) return false;
+  // The password is this run's at once, whatever the keyring answers.
+  if (m.Password.empty()) m.Password = m.PasswordDaMigrare;
+  const QString userId = QString::fromStdString(m.UserID.Testo());
+  scrivi(userId, QString::fromStdString(m.PasswordDaMigrare),
+         [&configurazione, file, &archivio](bool riuscita) {
+           // A keyring that failed leaves the password in the file, for the
+           // next start to try again.
+           if (!riuscita) return;
+           configurazione.Microgame.DimenticaPasswordDaMigrare();
+           std::string errore;
+           if (!configurazione.Salva(file, archivio, &errore)) {
+             // The keyring has the password; the file keeps its copy until
+             // a later save succeeds. Never the password in the log.
+             qWarning("Configurazione non salvata dopo lo spostamento della password: %s",
+                      errore.c_str());
+           }
+         });
+  return true;
 }
 
 void RichiediPasswordMicrogame(TMicrogame& microgame, QObject* proprietario) {

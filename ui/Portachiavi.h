@@ -11,10 +11,14 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
+#include <functional>
 
 namespace calvendo {
 struct TMicrogame;
-}
+class TConfigurazione;
+class T_ArchivioColonne;
+}  // namespace calvendo
 
 namespace calvendo::ui {
 
@@ -45,6 +49,27 @@ class TPortachiavi : public QObject {
  private:
   int inCorso_ = 0;
 };
+
+// Stores password as the keyring password of userId and then calls fatto once,
+// with true when the keyring holds it. The program uses the desktop keyring
+// (ScritturaPortachiaviDesktop); the start-up accepts another one, so that it
+// can be driven without a keyring.
+using TScritturaPortachiavi = std::function<void(const QString& userId, const QString& password,
+                                                 std::function<void(bool riuscita)> fatto)>;
+
+// The desktop keyring: each request is a TPortachiavi of proprietario that
+// goes away when it has answered.
+TScritturaPortachiavi ScritturaPortachiaviDesktop(QObject* proprietario);
+
+// Moves a password that an older version left in the configuration file
+// (configurazione.Microgame.PasswordDaMigrare) into the keyring, under the
+// configured account. It is this run's password at once. When the keyring
+// confirms, the configuration forgets it and the file is saved again, with
+// the password's place empty; when the keyring fails, nothing changes and
+// the next start tries again. False when there was nothing to move.
+// configurazione and archivio must outlive the request.
+bool MigraPasswordMicrogame(TConfigurazione& configurazione, const std::filesystem::path& file,
+                            const T_ArchivioColonne& archivio, const TScritturaPortachiavi& scrivi);
 
 // Starts reading the password of the configured account; when the keyring
 // answers and the account is still the same, the password goes into

@@ -957,7 +957,7 @@ std::vector<std::string> RecordElementi(const T_Quadro& q, const std::filesystem
 
 }  // namespace
 
-TEST(FileQuadro, SavesAndLoadsAndATruncatedFileLoadsWhatItCan) {
+TEST(FileQuadro, SavesAndLoadsAndATruncatedFileChangesNothing) {
   TCartellaTemporanea dir;
   Ambiente a;
   Riempi(a);
@@ -996,23 +996,20 @@ TEST(FileQuadro, SavesAndLoadsAndATruncatedFileLoadsWhatItCan) {
     if (!vicino(taglio)) continue;
     ScriviByte(dir / "tagliato.QDR", file.substr(0, taglio));
     T_Quadro q(b.g);
-    q.Lista.AggiungeCondizione(Conta(b.g, 0, 1, 1));  // replaced even by a broken file
+    q.Lista.AggiungeCondizione(Conta(b.g, 0, 1, 1));
+    q.Commento = {"mio"};
+    const std::string prima = Record(q, dir / "prima");
     ASSERT_FALSE(CaricaFileQuadro(dir / "tagliato.QDR", q)) << taglio;
-    // An element whose code byte was read is kept, complete or not.
-    std::size_t attesi = 0;
-    for (std::size_t s : inizio) attesi += taglio >= s + 1;
-    ASSERT_EQ(static_cast<std::size_t>(q.Lista.NumeroDiCondizioni()), attesi) << taglio;
-    for (std::size_t k = 0; k < attesi; ++k) {
-      if (taglio >= inizio[k] + elementi[k].size()) {
-        ASSERT_EQ(Record(*q.Lista.CercaCondizione(static_cast<int>(k) + 1), dir / "el"),
-                  elementi[k])
-            << taglio;
-      }
-    }
+    ASSERT_EQ(Record(q, dir / "dopo"), prima) << taglio;
   }
+  // Read whole, the file replaces what the Quadro held.
+  T_Quadro q(b.g);
+  q.Lista.AggiungeCondizione(Conta(b.g, 0, 1, 1));
+  ASSERT_TRUE(CaricaFileQuadro(dir / "Prova.QDR", q));
+  EXPECT_EQ(Record(q, dir / "riletto"), record);
 }
 
-TEST(FileCondizioni, SelectedElementsTravelAndATruncatedFileKeepsTheWholeOnes) {
+TEST(FileCondizioni, SelectedElementsTravelAndATruncatedFileInsertsNothing) {
   TCartellaTemporanea dir;
   Ambiente a;
   Riempi(a);
@@ -1052,9 +1049,10 @@ TEST(FileCondizioni, SelectedElementsTravelAndATruncatedFileKeepsTheWholeOnes) {
     auto q = destinazione();
     int inseriti = -1;
     const bool letto = CaricaFileCondizioni(dir / "tagliato.CND", *q, 2, &inseriti);
-    // Cut between two records, the file simply holds fewer of them.
+    // Cut between two records, the file simply holds fewer of them; cut
+    // inside one, it is refused whole.
     EXPECT_EQ(letto, taglio == 4 || taglio == primo) << taglio;
-    const int attesi = taglio < primo ? 0 : 1;
+    const int attesi = taglio == primo ? 1 : 0;
     ASSERT_EQ(inseriti, attesi) << taglio;
     ASSERT_EQ(q->Lista.NumeroDiCondizioni(), 2 + attesi) << taglio;
     EXPECT_EQ(q->Lista.CercaCondizione(q->Lista.NumeroDiCondizioni())->Codice, 4);

@@ -476,6 +476,22 @@ TEST(CondizioniPreset, LibraryFileRoundTripsByteForByte) {
   EXPECT_EQ(Leggi(dir / "copia.dat"), file);
 }
 
+TEST(CondizioniPreset, ADamagedLibraryNeverReplacesTheOneInUse) {
+  TCartellaTemporanea dir;
+  const std::string buono = LibreriaSalvata(dir.Percorso());
+  Ambiente a(dir.Percorso());
+  auto& p = a.Preset();
+  const auto etichette = Etichette(p);
+  ASSERT_EQ(etichette.size(), 3u);
+  for (const std::string& rotto :
+       {buono.substr(0, 6), buono.substr(0, buono.size() - 10), std::string("non una libreria")}) {
+    Scrivi(dir / "rotta.dat", rotto);
+    EXPECT_FALSE(p.CaricaLista(dir / "rotta.dat"));
+    EXPECT_FALSE(p.ErroriLista.empty());
+    EXPECT_EQ(Etichette(p), etichette);
+  }
+}
+
 TEST(CondizioniPreset, MissingOrDamagedLibraryLoadsWhatItCan) {
   TCartellaTemporanea dir;
   const std::string buono = LibreriaSalvata(dir.Percorso());

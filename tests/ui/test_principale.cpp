@@ -234,16 +234,49 @@ class TestFinestraPrincipale : public QObject {
     QCOMPARE(ColonnaToStr(w.EditSchedina()->Pronostico()), ColonnaToStr(s.Pronostico));
     QVERIFY(!s.Modificato);
 
-    // A damaged file: the message, and the program goes on.
-    QFile rotto(cartella + QStringLiteral("/Rotto.Bvs"));
-    QVERIFY(rotto.open(QIODevice::WriteOnly));
-    rotto.write("xx");
-    rotto.close();
-    risposta = rotto.fileName();
-    RispostaMessaggio errore;
-    Rispondi(this, QMessageBox::Ok, errore);
-    w.Carica();
-    QCOMPARE(errore.Testo, QStringLiteral("Impossibile Caricare il Sistema"));
+    // Files that are not systems: the message names the file and the reason;
+    // the system, the window and the saved file stay as they were, so "Salva"
+    // writes the good system again.
+    const QByteArray buono = [&] {
+      QFile g(file);
+      g.open(QIODevice::ReadOnly);
+      return g.readAll();
+    }();
+    const std::string pronostico = ColonnaToStr(s.Pronostico);
+    const T_Schedina schedina = s.Schedina;
+    QByteArray immagine("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 5000; ++i) immagine.append(static_cast<char>(i * 31 % 256));
+    const QByteArray rotti[] = {QByteArray("xx"), QByteArray("Solo del testo.\n").repeated(200),
+                                buono.left(buono.size() / 2), immagine};
+    for (const QByteArray& contenuto : rotti) {
+      QFile rotto(cartella + QStringLiteral("/Rotto.Bvs"));
+      QVERIFY(rotto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      rotto.write(contenuto);
+      rotto.close();
+      risposta = rotto.fileName();
+      RispostaMessaggio errore;
+      Rispondi(this, QMessageBox::Ok, errore);
+      w.Carica();
+      QVERIFY(errore.Vista);
+      QVERIFY2(errore.Testo.startsWith(QStringLiteral("Impossibile Caricare il Sistema")),
+               qPrintable(errore.Testo));
+      QVERIFY2(errore.Testo.contains(QStringLiteral("Rotto.Bvs")), qPrintable(errore.Testo));
+      QCOMPARE(QString::fromStdString(s.NomeSistema), file);
+      QCOMPARE(ColonnaToStr(s.Pronostico), pronostico);
+      QCOMPARE(ColonnaToStr(w.EditSchedina()->Pronostico()), pronostico);
+      const T_Schedina mostrata = w.EditSchedina()->GetSchedina();
+      for (int p : kPosizioniPartite) {
+        const auto i = static_cast<std::size_t>(p);
+        QCOMPARE(s.Schedina[i].SquadraCasa.Testo(), schedina[i].SquadraCasa.Testo());
+        QCOMPARE(s.Schedina[i].SquadraFuoriCasa.Testo(), schedina[i].SquadraFuoriCasa.Testo());
+        QCOMPARE(mostrata[i].SquadraCasa.Testo(), schedina[i].SquadraCasa.Testo());
+      }
+      QVERIFY(!s.Modificato);
+    }
+    QVERIFY(w.Salva());
+    QFile dopo(file);
+    QVERIFY(dopo.open(QIODevice::ReadOnly));
+    QCOMPARE(dopo.readAll(), buono);
   }
 
   void yesThenCancelledSaveStillGoesOn() {
