@@ -1,118 +1,64 @@
 // Loads arbitrary bytes as a whole system file (.Bvs) with T_Sistema::Carica,
-// over the program's own condition kinds, and uses whatever was loaded: the
-// preparation of the conditions, judging and explaining a few columns and the
-// loaded ones, saving. A file that loads must save, that copy must load again
+// over the program's own condition kinds and surroundings (an archive with
+// its statistics window, the documents folder with a preset library), and
+// uses whatever was loaded: the preparation of the development, judging and
+// explaining a few columns and the loaded ones, the statistics of every
+// condition, saving. A file that loads must save, that copy must load again
 // and from then on save the very same bytes.
 //
+// The starting files carry conditions of every family (signs, archive,
+// values, groups with an element of each kind, a Quadro with a nested one,
+// presets, TRA sums and twins), recoveries on several links, the links'
+// totals and two super links, all built with the program's factory.
+//
 // With clang and CALVENDO_FUZZ this is a libFuzzer target; otherwise a plain
-// program running the same body:
-//   fuzz_file_sistema_file FILE|FOLDER...   every file given or found
-//   fuzz_file_sistema_file --caricabili FILE|FOLDER...   and each must load
-//   fuzz_file_sistema_file --semi FOLDER    writes starting system files
-#include <unistd.h>
-
+// program running the same body (see fuzz/Banco.h).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "conditions/CondizioniGruppo.h"
-#include "conditions/CondizioniSegni.h"
-#include "conditions/CondizioniValori.h"
 #include "core/Sistema.h"
+#include "fuzz/Banco.h"
+#include "fuzz/Esempi.h"
 
 using namespace calvendo;
+using namespace calvendo::fuzz;
 
 namespace {
 
 // A system with its owner; the conditions see the system's values and
-// columns, as in the program.
+// columns, and the surroundings, as in the program.
 struct TSistemaCompleto {
-  explicit TSistemaCompleto(const std::filesystem::path& cartella)
-      : Proprietario(cartella, cartella), S(Proprietario) {
+  TSistemaCompleto() : Proprietario(Cartella(), Cartella()), S(Proprietario) {
     Proprietario.AmbienteCondizioni.ValoriSistema = &S.Valori;
     Proprietario.AmbienteCondizioni.PicchettoSistema = &S.Picchetto;
+    Dintorni().Collega(Proprietario.AmbienteCondizioni);
     Proprietario.AmbienteCondizioni.Colonne = &S.ListaColonne;
+    Proprietario.Archivio = &Dintorni().Archivio;
+    Proprietario.Finestra = &Dintorni().Finestra;
+    // A development loaded with the file stays small.
+    Proprietario.AmbienteColonne.Massimo = 20000;
+    // A new system: its managers are created anew on the environment just set.
+    S.Clear();
   }
   TProprietarioSemplice Proprietario;
   T_Sistema S;
 };
 
-void Rimuovi();
-
-const std::filesystem::path& Cartella() {
-  static const std::filesystem::path p = [] {
-    auto c = std::filesystem::temp_directory_path() /
-             ("calvendo-fuzz-sistema-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(c);
-    return c;
-  }();
-  // Registered once the path exists, so that it runs before the path goes.
-  static const bool rimossa = std::atexit(Rimuovi) == 0;
-  (void)rimossa;
-  return p;
-}
-
-void Rimuovi() {
-  std::error_code ec;
-  std::filesystem::remove_all(Cartella(), ec);
-}
-
-// Whether the last input loaded (the plain program counts them).
-bool ultimoCaricato = false;
-
-void Richiedi(bool vero, const char* cosa) {
-  if (vero) return;
-  std::fprintf(stderr, "fuzz_file_sistema: %s\n", cosa);
-  std::abort();
-}
-
-std::vector<std::uint8_t> ByteDelFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void ScriviByte(const std::filesystem::path& p, const std::uint8_t* dati, std::size_t n) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(dati), static_cast<std::streamsize>(n));
-  Richiedi(out.good(), "cannot write the input file");
-}
-
-// A column with the given signs on matches 1-12 ("1", "X", "2", "." not
-// played) and the first outcome on matches 13-15.
-T_Colonna Colonna(const char* segni) {
-  T_Colonna c{};
-  for (int i = 0; i < 12 && segni[i] != '\0'; ++i) {
-    const int pos = kPosizioniPartite[static_cast<std::size_t>(i)];
-    const char s = segni[i];
-    c.Segni[pos] = s == '1' ? kSegno1 : s == 'X' ? kSegnoX : s == '2' ? kSegno2 : 0;
-  }
-  for (int pos = 21; pos <= 23; ++pos) c.Risultati[pos - 20] = 1;
-  return c;
-}
-
-// Uses the loaded conditions the way a development and the condition
-// windows do; nothing here may crash, whatever was loaded.
+// Uses the loaded document the way a development and the condition windows
+// do; nothing here may crash, whatever was loaded.
 void Usa(T_Sistema& s, bool completa) {
-  TProprietarioSemplice& o = static_cast<TProprietarioSemplice&>(s.Proprietario());
+  auto& o = static_cast<TProprietarioSemplice&>(s.Proprietario());
   o.AmbienteCondizioni.Completa = completa;
   T_GestoreCondizionamenti& g = s.Condizionamenti().Gestore;
   s.InizializzaSviluppo();
   s.SistemaCondizionato();
-  for (const char* c : {"111XXX222111", "1X21X21X21X2", "XXXXXXXXXXXX", "2222......11"}) {
-    g.VerificaCondizioni(Colonna(c));
-  }
-  g.DebugCondizioni(Colonna("1111XXXX2222"), true);
-  g.DebugCondizioni(Colonna("12X12X......"), false);
+  UsaCondizioni(g);
   int n = 0;
   for (T_ListaColonne p = s.ListaColonne.First; p != nullptr && n < 8; p = p->Next, ++n) {
     g.VerificaCondizioni(p->Col);
   }
+  s.ListaColonne.CalcolaCosto();
 }
 
 }  // namespace
@@ -123,9 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   const std::filesystem::path ancora = Cartella() / "ancora.Bvs";
   ScriviByte(ingresso, dati, n);
 
-  TSistemaCompleto primo(Cartella());
-  const bool caricato = primo.S.Carica(ingresso);
-  ultimoCaricato = caricato;
+  TSistemaCompleto primo;
+  std::string errore;
+  const bool caricato = primo.S.Carica(ingresso, &errore);
+  UltimoCaricato = caricato;
+  if (!caricato) Richiedi(!errore.empty(), "a system file is refused without a reason");
   Usa(primo.S, n % 2 == 1);
   primo.S.NomeSistema = uscita.string();
   const bool salvato = primo.S.Salva();
@@ -133,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   Richiedi(salvato, "a loaded system does not save");
 
   const auto byte = ByteDelFile(uscita);
-  TSistemaCompleto secondo(Cartella());
+  TSistemaCompleto secondo;
   Richiedi(secondo.S.Carica(uscita), "a saved system does not load");
   secondo.S.NomeSistema = ancora.string();
   Richiedi(secondo.S.Salva(), "a reloaded system does not save");
@@ -144,45 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
 #ifdef CALVENDO_FUZZ_PROGRAMMA
 
 namespace {
-
-// Conditions of several families, their links and super links.
-void Condizioni(TCondizionamenti& c) {
-  T_GestoreCondizionamenti& g = c.Gestore;
-  auto& ns = dynamic_cast<T_NumeroDiSegni&>(*g.ListaCondizioni[1]);
-  for (int v : {3, 4, 5}) ns.Quantita(0).ImpostaStato(true, v, kAccettato);
-  ns.Quantita(1).ImpostaStato(true, 6, kRecupero, 2);
-  ns.Quantita(1).Pt.LinkCode = 'D';
-  ns.Quantita(0).Pt.TraCode = 2;
-  auto& pd = dynamic_cast<T_PariDispari&>(*g.ListaCondizioni[2]);
-  for (int v : {1, 2, 3}) pd.Dispari().ImpostaStato(true, v, kAccettato);
-  pd.Pari().Pt.TraCode = 2;
-  auto& in = dynamic_cast<T_Interruzioni&>(*g.ListaCondizioni[4]);
-  in.Globali().ImpostaStato(true, 7, kRecupero, 1);
-  in.Globali().Pt.LinkCode = 'C';
-  auto& ds = dynamic_cast<T_DistanzaSegni&>(*g.ListaCondizioni[14]);
-  ds.Segno(2, 1).ImpostaStato(true, 4, kRecupero, 3);
-  ds.Segno(2, 1).Pt.LinkCode = 'C';
-  auto& tra = dynamic_cast<T_PuntiTra&>(*g.ListaCondizioni[17]);
-  tra.PuntiAmmessi(2).Dati[0] = {4, 9, 1, 0};
-  tra.PuntiAmmessi(2).NumeroDiIntervalli = 1;
-  // One element in every group, a consecutiveness element set by hand.
-  for (std::uint8_t gruppo : {5, 6, 7, 8, 9, 10, 11, 16}) {
-    auto& m = dynamic_cast<T_CondizionatoreMultiplo&>(*g.ListaCondizioni[gruppo]);
-    if (auto e = g.AllocaVistaObj(gruppo)) m.Lista.AggiungeCondizione(std::move(e));
-  }
-  auto sc = std::make_unique<T_SegniConsecutivi>(g);
-  sc->Segno = kSegno2;
-  sc->Consecutivita().ImpostaStato(true, 2, kAccettato);
-  dynamic_cast<T_CondizionatoreMultiplo&>(*g.ListaCondizioni[6])
-      .Lista.AggiungeCondizione(std::move(sc));
-  g.ListaCondizioni[13]->Attivo = false;
-  c.Link.Rec('C')->ErroriTotaliAmmessi.ImpostaStato(true, 1, kAccettato);
-  c.Link.Rec('D')->ErroriTotaliAmmessi.ImpostaStato(true, 2, kAccettato);
-  c.SuperLink.AggiungiSuperLink();
-  c.SuperLink.ListaSuperLink[0]->Livelli.ImpostaStato(true, 3, kAccettato);
-  c.SuperLink.ListaSuperLink[0]->LinkSelezionate[2] = true;
-  c.SuperLink.ListaSuperLink[0]->LinkSelezionate[3] = true;
-}
 
 // Everything else a system file carries, and its developed columns.
 void Documento(T_Sistema& s) {
@@ -222,66 +131,60 @@ void Documento(T_Sistema& s) {
   s.ListaColonne.Sviluppa(f, true);
 }
 
-bool ScriviSemi(const std::filesystem::path& cartella) {
-  std::filesystem::create_directories(cartella);
-  auto salva = [&](TSistemaCompleto& s, const char* nome) {
-    s.S.NomeSistema = (cartella / nome).string();
-    return s.S.Salva();
-  };
-  TSistemaCompleto vuoto(Cartella());
-  TSistemaCompleto condizioni(Cartella());
-  Condizioni(condizioni.Proprietario.CondizionamentiAttuali());
-  TSistemaCompleto completo(Cartella());
-  Condizioni(completo.Proprietario.CondizionamentiAttuali());
-  Documento(completo.S);
-  TSistemaCompleto senzaColonne(Cartella());
-  Documento(senzaColonne.S);
-  senzaColonne.Proprietario.SalvaComb = false;
-  const bool ok = salva(vuoto, "vuoto.Bvs") && salva(condizioni, "condizioni.Bvs") &&
-                  salva(completo, "completo.Bvs") && salva(senzaColonne, "senza-colonne.Bvs");
-  return ok && completo.S.ListaColonne.NumeroDiColonne == 4;
+TByte Byte(TSistemaCompleto& s) {
+  const std::filesystem::path p = Cartella() / "seme.Bvs";
+  s.S.NomeSistema = p.string();
+  Richiedi(s.S.Salva(), "cannot write a system file");
+  return ByteDelFile(p);
 }
 
-struct TConteggio {
-  int Esaminati = 0;
-  int Caricati = 0;
-};
+bool ScriviSemi(TSemi& semi) {
+  TSistemaCompleto vuoto;
+  TSistemaCompleto condizioni;
+  CondizioniEsempio(condizioni.Proprietario.CondizionamentiAttuali());
+  TSistemaCompleto completo;
+  CondizioniEsempio(completo.Proprietario.CondizionamentiAttuali());
+  Documento(completo.S);
+  Richiedi(completo.S.ListaColonne.NumeroDiColonne == 4, "the example system has other columns");
+  const TByte pieno = Byte(completo);
+  completo.Proprietario.SalvaComb = false;
+  const TByte senzaColonne = Byte(completo);
+  semi.Valido("vuoto.Bvs", Byte(vuoto));
+  semi.Valido("condizioni.Bvs", Byte(condizioni));
+  semi.Valido("completo.Bvs", pieno);
+  semi.Valido("senza-colonne.Bvs", senzaColonne);
 
-// Runs every file; with dettaglio, names those that do not load.
-void Esegui(const std::filesystem::path& p, bool dettaglio, TConteggio& n) {
-  if (std::filesystem::is_directory(p)) {
-    for (const auto& voce : std::filesystem::directory_iterator(p)) {
-      Esegui(voce.path(), dettaglio, n);
+  // The file without columns ends with the logo: cut there, or after the
+  // flag byte and whole columns, the file still loads. A cut before the
+  // participants (two of them) and the logo is damage, and so is one inside
+  // a column; one inside the participants or the logo may load without them.
+  const std::size_t logo = senzaColonne.size();
+  const std::size_t soci = logo - (4 + 2 * kDimensioneCliente + 4 + 1) - kDimensioneLogo;
+  std::vector<std::size_t> tagli = {0, 3, 4, 8, 1864, 1868, 1908, 2148, 2388, 2389, 5000};
+  for (std::size_t d : {1, 2, 40, 41, 42, 80, 81, 100, 121, 160}) tagli.push_back(logo + d - 1);
+  for (std::size_t d : {1, 2, 55, 56, 300, 600}) tagli.push_back(logo - d);
+  for (std::size_t d : {1, 2, 3, 4, 5, 100}) tagli.push_back(soci - d);
+  tagli.push_back(pieno.size() / 2);
+  for (std::size_t n : tagli) {
+    if (n >= pieno.size()) continue;
+    const std::string nome = "completo-taglio-" + std::to_string(n) + ".Bvs";
+    const TByte parte(pieno.begin(), pieno.begin() + static_cast<std::ptrdiff_t>(n));
+    if (n == logo || (n > logo && (n - logo - 1) % sizeof(T_Colonna) == 0)) {
+      semi.Valido(nome, parte);
+    } else if (n < soci || n > logo) {
+      semi.Rifiutato(nome, parte);
+    } else {
+      semi.Variante(nome, parte);
     }
-    return;
   }
-  const auto dati = ByteDelFile(p);
-  LLVMFuzzerTestOneInput(dati.data(), dati.size());
-  ++n.Esaminati;
-  if (ultimoCaricato) {
-    ++n.Caricati;
-  } else if (dettaglio) {
-    std::printf("non caricato: %s\n", p.string().c_str());
-  }
+  semi.BitInvertiti("completo", pieno, 48);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--semi") return ScriviSemi(argv[2]) ? 0 : 1;
-  // --caricabili: every file given must load (the starting files do).
-  const bool caricabili = argc > 1 && std::string(argv[1]) == "--caricabili";
-  const int primo = caricabili ? 2 : 1;
-  if (argc <= primo) {
-    std::fprintf(stderr, "uso: %s [--caricabili] FILE|CARTELLA...  oppure  %s --semi CARTELLA\n",
-                 argv[0], argv[0]);
-    return 2;
-  }
-  TConteggio n;
-  for (int i = primo; i < argc; ++i) Esegui(argv[i], caricabili, n);
-  std::printf("%d file di sistema esaminati, %d caricati\n", n.Esaminati, n.Caricati);
-  if (n.Esaminati == 0) return 1;
-  return caricabili && n.Caricati != n.Esaminati ? 1 : 0;
+  return Programma(argc, argv, ScriviSemi);
 }
 
 #endif

@@ -1,55 +1,23 @@
 // Loads arbitrary bytes as the conditions' section of a system file (the
-// conditions, then the links' block, then the super links' block) and uses
-// whatever was loaded: preparation, judging and explaining columns, saving.
-// A section that loads completely must save, load again and from then on
-// save the very same bytes.
+// conditions, then the links' block, then the super links' block) over the
+// test-only condition classes of the engine, and uses whatever was loaded:
+// preparation, judging and explaining columns, saving. A section that loads
+// completely must save, load again and from then on save the very same
+// bytes. (The program's own condition kinds go through fuzz_file_sistema.)
 //
 // With clang and CALVENDO_FUZZ this is a libFuzzer target; otherwise a plain
-// program running the same body:
-//   fuzz_sezione_condizioni_file FILE|FOLDER...   every file given or found
-//   fuzz_sezione_condizioni_file --semi FOLDER    writes starting sections
-#include <unistd.h>
-
+// program running the same body (see fuzz/Banco.h).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/Banco.h"
 #include "tests/ProvaCondizioni.h"
 
 using namespace calvendo;
 using namespace calvendo::test;
 
 namespace {
-
-std::filesystem::path FileDiLavoro(const char* nome) {
-  return std::filesystem::temp_directory_path() /
-         ("calvendo-fuzz-" + std::to_string(::getpid()) + "-" + nome);
-}
-
-const std::filesystem::path& Ingresso() {
-  static const std::filesystem::path p = FileDiLavoro("ingresso");
-  return p;
-}
-
-const std::filesystem::path& Uscita() {
-  static const std::filesystem::path p = FileDiLavoro("uscita");
-  return p;
-}
-
-void Rimuovi() {
-  std::error_code ec;
-  std::filesystem::remove(Ingresso(), ec);
-  std::filesystem::remove(Uscita(), ec);
-}
-
-void Richiedi(bool vero, const char* cosa) {
-  if (vero) return;
-  std::fprintf(stderr, "fuzz_sezione_condizioni: %s\n", cosa);
-  std::abort();
-}
 
 bool Carica(TCondizionamenti& s, const std::filesystem::path& p) {
   TFileBinario f(p, TFileBinario::Modo::Lettura);
@@ -64,12 +32,13 @@ bool Salva(const TCondizionamenti& s, const std::filesystem::path& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
-  static const bool registrato = std::atexit(Rimuovi) == 0;
-  (void)registrato;
-  ScriviByte(Ingresso(), std::vector<std::uint8_t>(dati, dati + n));
+  const std::filesystem::path ingresso = fuzz::Cartella() / "sezione";
+  const std::filesystem::path uscita = fuzz::Cartella() / "sezione-salvata";
+  fuzz::ScriviByte(ingresso, dati, n);
 
   TSistemaProva sp;
-  const bool caricato = Carica(sp.S, Ingresso());
+  const bool caricato = Carica(sp.S, ingresso);
+  fuzz::UltimoCaricato = caricato;
 
   T_GestoreCondizionamenti& g = sp.S.Gestore;
   sp.Ambiente.Completa = n % 2 == 1;
@@ -80,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   g.DebugCondizioni(ColonnaSegni("1111XXXX2222"), true);
   g.DebugCondizioni(ColonnaSegni("12X12X......"), false);
 
-  Richiedi(Salva(sp.S, Uscita()), "a loaded section does not save");
+  fuzz::Richiedi(Salva(sp.S, uscita), "a loaded section does not save");
   if (caricato) {
-    const auto primo = ByteDelFile(Uscita());
+    const auto primo = fuzz::ByteDelFile(uscita);
     TSistemaProva di_nuovo;
-    Richiedi(Carica(di_nuovo.S, Uscita()), "a saved section does not load");
-    Richiedi(Salva(di_nuovo.S, Uscita()), "a reloaded section does not save");
-    Richiedi(ByteDelFile(Uscita()) == primo, "a reloaded section saves other bytes");
+    fuzz::Richiedi(Carica(di_nuovo.S, uscita), "a saved section does not load");
+    fuzz::Richiedi(Salva(di_nuovo.S, uscita), "a reloaded section does not save");
+    fuzz::Richiedi(fuzz::ByteDelFile(uscita) == primo, "a reloaded section saves other bytes");
   }
   return 0;
 }
@@ -95,42 +64,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
 
 namespace {
 
-bool ScriviSemi(const std::filesystem::path& cartella) {
-  std::filesystem::create_directories(cartella);
+bool ScriviSemi(fuzz::TSemi& semi) {
+  const std::filesystem::path p = fuzz::Cartella() / "seme";
+  auto byte = [&](const TCondizionamenti& s) {
+    fuzz::Richiedi(Salva(s, p), "cannot write a section");
+    return fuzz::ByteDelFile(p);
+  };
   TSistemaProva vuoto;
   TSistemaProva esempio;
   RiempiEsempio(esempio.S);
   TSistemaProva completo;
   RiempiEsempio(completo.S);
   completo.S.SuperLink.ListaSuperLink.resize(1);
-  return Salva(vuoto.S, cartella / "vuoto") && Salva(esempio.S, cartella / "esempio") &&
-         Salva(completo.S, cartella / "un-super-link");
-}
-
-int Esegui(const std::filesystem::path& p) {
-  if (std::filesystem::is_directory(p)) {
-    int n = 0;
-    for (const auto& voce : std::filesystem::directory_iterator(p)) n += Esegui(voce.path());
-    return n;
-  }
-  const auto dati = ByteDelFile(p);
-  LLVMFuzzerTestOneInput(dati.data(), dati.size());
-  return 1;
+  const fuzz::TByte e = byte(esempio.S);
+  semi.Valido("vuoto", byte(vuoto.S));
+  semi.Valido("esempio", e);
+  semi.Valido("un-super-link", byte(completo.S));
+  // The section ends with the super links' block: any cut is damage.
+  semi.Tagli("esempio", e, {0, 1, 2, 50, 500, e.size() / 2, e.size() - 4, e.size() - 1},
+             [](std::size_t) { return true; });
+  semi.BitInvertiti("esempio", e, 32);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--semi") return ScriviSemi(argv[2]) ? 0 : 1;
-  if (argc < 2) {
-    std::fprintf(stderr, "uso: %s FILE|CARTELLA...  oppure  %s --semi CARTELLA\n", argv[0],
-                 argv[0]);
-    return 2;
-  }
-  int eseguiti = 0;
-  for (int i = 1; i < argc; ++i) eseguiti += Esegui(argv[i]);
-  std::printf("%d sezioni esaminate\n", eseguiti);
-  return eseguiti > 0 ? 0 : 1;
+  return fuzz::Programma(argc, argv, ScriviSemi);
 }
 
 #endif

@@ -390,6 +390,7 @@ TEST(SistemaFile, ADamagedFileIsRefusedAndChangesNothing) {
   t.Commento = {"il mio"};
   t.Modificato = true;
   const std::string aperto = Istantanea(t, dir2 / "aperto.Bvs");
+  // The managers in use: a refused file never replaces them.
   const TCondizionamenti* condizioni = o2.Condizionamenti.get();
   const std::string nome = t.NomeSistema;
 
@@ -405,6 +406,7 @@ TEST(SistemaFile, ADamagedFileIsRefusedAndChangesNothing) {
       ASSERT_TRUE(t.Carica(dir2 / "ripristino.Bvs")) << caso;
       t.Modificato = true;
       t.NomeSistema = nome;
+      condizioni = o2.Condizionamenti.get();
       return;
     }
     EXPECT_EQ(Differenza(Istantanea(t, dir2 / "dopo.Bvs"), aperto), std::string::npos) << caso;
