@@ -47,6 +47,18 @@ bool TContestoProgramma::SalvaCombNelSistema() const {
   return SalvaCombinazioni(Configurazione);
 }
 
+bool TContestoProgramma::ComandiAbilitati() const {
+  return !FinestraPrincipaleAbilitata || FinestraPrincipaleAbilitata();
+}
+
+void TContestoProgramma::Ricalcola(T_Sistema& sistema) {
+  if (EseguiRicalcolo) {
+    EseguiRicalcolo(sistema);
+  } else {
+    IProprietarioSistema::Ricalcola(sistema);
+  }
+}
+
 TContestoProgramma::~TContestoProgramma() {
   Sistema.reset();
   RegistraAmbienteColonne(nullptr);

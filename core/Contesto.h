@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,13 @@ class TContestoProgramma final : public IAmbienteColonne, public IProprietarioSi
   // Set by the interface layer.
   IAvvisi* GestoreAvvisi = nullptr;
   IProgresso* FinestraAccorpamento = nullptr;
+  // Set by the interface layer (the main window's recalculation window):
+  // whether the main window takes commands, and how the program runs a
+  // recalculation the system asks for (on a worker thread, with the main
+  // window disabled). Without them the main window counts as enabled and the
+  // system recalculates on the calling thread.
+  std::function<bool()> FinestraPrincipaleAbilitata;
+  std::function<void(T_Sistema&)> EseguiRicalcolo;
 
   // IAmbienteColonne: the live values of the running program.
   int LunghezzaColonna() const override { return Elaborazione.LunghezzaColonna; }
@@ -107,6 +115,11 @@ class TContestoProgramma final : public IAmbienteColonne, public IProprietarioSi
     return &Configurazione.InfoStatistiche.ClasseDiConcorsi;
   }
   IAmbienteColonne& AmbienteListe() override { return *this; }
+  // The main window's state and way of recalculating, when it installed
+  // them. The worker path disables the main window itself, so
+  // AbilitaFinestraPrincipale keeps its default.
+  bool ComandiAbilitati() const override;
+  void Ricalcola(T_Sistema& sistema) override;
   // Before the first automatic save of a loaded system to a file that exists
   // and is not a column file, or that lies outside the documents folder, the
   // user is asked.

@@ -331,17 +331,22 @@ bool T_GestoreListaColonne::CaricaDaPercorso(const std::filesystem::path& nome,
 }
 
 bool T_GestoreListaColonne::ImpostaDaPercorso(const std::filesystem::path& nome,
-                                              std::string* errore) {
+                                              std::string* errore, bool* annullato) {
+  if (annullato != nullptr) *annullato = false;
   if (!CaricaDaPercorso(nome, errore)) return false;
   double indice = 0;
   Accorpa(indice);
-  return true;
+  if (indice != -1) return true;
+  if (annullato != nullptr) *annullato = true;
+  if (errore != nullptr) *errore = "accorpamento interrotto: " + nome.string();
+  return false;
 }
 
-void T_GestoreListaColonne::ImpostaDaMemoria(T_ListaColonne sourceFirst) {
+bool T_GestoreListaColonne::ImpostaDaMemoria(T_ListaColonne sourceFirst) {
   Copia(sourceFirst);
   double indice = 0;
   Accorpa(indice);
+  return indice != -1;
 }
 
 // ---------------------------------------------------------------------------

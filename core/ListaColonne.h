@@ -105,10 +105,14 @@ class T_GestoreListaColonne {
   // CaricaDaPercorso loads the file as it is (false, with the reason, when it
   // cannot be opened or read whole, and then the list is left as it was);
   // ImpostaDaPercorso loads it and merges it, ImpostaDaMemoria copies a chain
-  // and merges it, before the caller shows its window.
+  // and merges it, before the caller shows its window. Both answer false when
+  // the user stopped the merge (annullato tells it from a file that could not
+  // be loaded): the list then holds partly merged columns and the command that
+  // asked for them must show nothing.
   bool CaricaDaPercorso(const std::filesystem::path& nome, std::string* errore = nullptr);
-  bool ImpostaDaPercorso(const std::filesystem::path& nome, std::string* errore = nullptr);
-  void ImpostaDaMemoria(T_ListaColonne sourceFirst);
+  bool ImpostaDaPercorso(const std::filesystem::path& nome, std::string* errore = nullptr,
+                         bool* annullato = nullptr);
+  bool ImpostaDaMemoria(T_ListaColonne sourceFirst);
   // Clears this list and takes over the columns of the other, which is left
   // empty (the two lists must share their environment's column length).
   void Rileva(T_GestoreListaColonne& altra);

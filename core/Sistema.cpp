@@ -394,6 +394,8 @@ bool T_Sistema::Carica(const std::filesystem::path& nome, std::string* errore) {
   Modificato = false;
   DestinazioneDaConfermare = Elaborazione.SalvaAutomaticamente;
   UltimoErrore.clear();
+  // A system that recalculates after every edit shows its count at once; the
+  // owner decides where the development runs.
   if (FinestraRicalcolo != nullptr && Elaborazione.UsaRicalcolo) Ricalcola();
   return true;
 }

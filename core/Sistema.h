@@ -51,6 +51,7 @@ namespace calvendo {
 class T_ArchivioColonne;
 class T_RicercaConcorso;
 class T_Cond_Common;
+class T_Sistema;
 
 inline constexpr std::int32_t kVersioneFileSistema = 122;
 
@@ -184,8 +185,14 @@ class IProprietarioSistema {
   virtual IAmbienteColonne& AmbienteListe() = 0;
   // The main window takes commands ("&Calcolo Colonne" is enabled).
   virtual bool ComandiAbilitati() const { return true; }
-  // The main window is disabled during a recalculation.
+  // The main window is disabled during a recalculation run by RicalcolaOra
+  // on the calling thread (called from that thread).
   virtual void AbilitaFinestraPrincipale(bool /*abilita*/) {}
+  // Runs an automatic recalculation the system asks for (after a load, or to
+  // preview a condition edit). By default it runs here and now on the calling
+  // thread (T_Sistema::RicalcolaOra); the desktop program runs it on a worker
+  // thread while its main window is disabled.
+  virtual void Ricalcola(T_Sistema& sistema);
   // A development with "Salva Automaticamente le Colonne" is about to write
   // its columns to file (the system's FileDestinatario): true lets it. The
   // command-line tool writes only where the user named; the desktop program
@@ -347,7 +354,12 @@ class T_Sistema final : public T_Sistema_Common {
 
   // Development (Sviluppo.cpp).
   bool UsaRicalcolo() const override { return Elaborazione.UsaRicalcolo; }
+  // When the main window takes commands, the owner runs the recalculation
+  // (IProprietarioSistema::Ricalcola).
   void Ricalcola() override;
+  // The recalculation itself, on the calling thread: a development marked
+  // SviluppoInRicalcolo. True when it ran to its end.
+  bool RicalcolaOra();
   // True when the development ran to its end (false when cancelled or when
   // its source or destination could not be used; UltimoErrore tells why).
   bool Sviluppa() override;

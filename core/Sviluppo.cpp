@@ -391,14 +391,22 @@ bool T_Sistema::Sviluppa() {
   return ok;
 }
 
+void IProprietarioSistema::Ricalcola(T_Sistema& sistema) {
+  sistema.RicalcolaOra();
+}
+
 void T_Sistema::Ricalcola() {
   if (!proprietario_->ComandiAbilitati()) return;
+  proprietario_->Ricalcola(*this);
+}
+
+bool T_Sistema::RicalcolaOra() {
   SviluppoInRicalcolo = true;
   struct TFine {
     bool& inRicalcolo;
     ~TFine() { inRicalcolo = false; }
   } fine{SviluppoInRicalcolo};
-  Sviluppa();
+  return Sviluppa();
 }
 
 void T_Sistema::RicalcoloDopoModifica(T_Cond_Common& obj, bool changeEnabled,

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <fstream>
 
@@ -69,7 +70,7 @@ class TestAvvio : public QObject {
     QVERIFY(intro->isVisible());
     QVERIFY(intro->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(intro->size(), QSize(514, 324));
-    QCOMPARE(intro->Versione()->text(), QStringLiteral("Versione 1.22 per Windows XP-Windows 10"));
+    QCOMPARE(intro->Versione()->text(), QStringLiteral("Versione 1.22 per Linux"));
     QVERIFY(!intro->HaImmagine());  // no picture: start-up goes on all the same
     QVERIFY(avvio.Principale() == nullptr);
 
@@ -80,8 +81,11 @@ class TestAvvio : public QObject {
     QVERIFY2(messaggio.startsWith(QStringLiteral("Impossibile Caricare il Sistema")),
              qPrintable(messaggio));
     QVERIFY2(messaggio.contains(QStringLiteral("/percorso/sistema.Bvs")), qPrintable(messaggio));
-    QCOMPARE(avvio.Principale()->windowTitle(),
+    // The title bar as the desktop shows it: no unsaved changes yet. The
+    // first start opens the window maximized, its title bar on the screen.
+    QCOMPARE(avvio.Principale()->windowHandle()->title(),
              QStringLiteral(" Quorvane Calvendo 1.22 - SENZANOME"));
+    QVERIFY(avvio.Principale()->windowState() & Qt::WindowMaximized);
     QCOMPARE(avvio.Principale()->FileSistemaIniziale(), QStringLiteral("/percorso/sistema.Bvs"));
     QVERIFY(avvio.Contesto()->DisegnoAbilitato);
   }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -223,6 +224,103 @@ class TestImpostazioni : public QObject {
     QCOMPARE(c.CostoColonna, 3.0);
     QCOMPARE(c.Proxy.Porta, 81);
     QVERIFY(std::filesystem::exists(file));
+  }
+
+  // A background picture that is not there never blocks the settings unless
+  // the user has just named it: the program's own picture may not be
+  // installed (it stays the setting, the main window shows none), and a
+  // picture chosen in an earlier session and gone since becomes no
+  // background. Confirmed from the keyboard.
+  void aMissingPictureOnlyStopsWhenJustNamed_data() {
+    QTest::addColumn<QString>("sfondo");  // "predefinito": the default picture
+    QTest::addColumn<QString>("tenuto");
+    QTest::newRow("default picture not installed") << "predefinito"
+                                                   << "predefinito";
+    QTest::newRow("chosen earlier, gone since") << "sparito.bmp"
+                                                << "";
+    QTest::newRow("no background") << ""
+                                   << "";
+  }
+
+  void aMissingPictureOnlyStopsWhenJustNamed() {
+    QFETCH(QString, sfondo);
+    QFETCH(QString, tenuto);
+    QTemporaryDir d;
+    const std::filesystem::path file = TConfigurazione::NomeFile(d.path().toStdString());
+    T_ArchivioColonne archivio;
+    TConfigurazione c({"/opt", (d.path() + QStringLiteral("/dati")).toStdString()});
+    auto nome = [&](const QString& n) {
+      if (n == QStringLiteral("predefinito")) return QString::fromStdString(c.SfondoPredefinito());
+      return n.isEmpty() ? n : d.filePath(n);
+    };
+    c.Sfondo.Imposta(nome(sfondo).toStdString());
+    QVERIFY(!QFileInfo::exists(nome(sfondo)));
+
+    test::TRispostaOk messaggi(test::TRispostaOk::Quante::Tutte);
+    // Twice in a row: the kept setting confirms again.
+    for (int volta = 0; volta < 2; ++volta) {
+      TFormImpostazioni f(c, file, archivio, nullptr);
+      f.show();
+      QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Return);
+      QCOMPARE(f.result(), int(QDialog::Accepted));
+      QCOMPARE(messaggi.contati, 0);
+      QCOMPARE(QString::fromStdString(c.Sfondo.Testo()), nome(tenuto));
+      TConfigurazione letta;
+      QVERIFY(letta.Carica(file, archivio));
+      QCOMPARE(QString::fromStdString(letta.Sfondo.Testo()), nome(tenuto));
+    }
+  }
+
+  // A fresh home folder: the program starts without its default picture, and
+  // "Impostazioni" opened from the keyboard confirms with Enter, twice.
+  void aFreshHomeConfirmsTheSettings() {
+    QTemporaryDir d;
+    QDir().mkpath(d.path() + "/programma");
+    const std::filesystem::path r = d.path().toStdString();
+    TAvvioProgramma avvio;
+    struct : IAvvisi {
+      void Mostra(TipoAvviso, std::string_view) override {}
+    } avvisi;
+    QVERIFY(
+        avvio.Inizializza({r / "programma", r / "config", r / "Documenti", r / "dati"}, avvisi));
+    QSignalSpy pronto(&avvio, &TAvvioProgramma::Pronto);
+    avvio.Avvia({}, 0);
+    QVERIFY(pronto.count() == 1 || pronto.wait(60000));
+    QWidget* principale = avvio.Principale();
+    TConfigurazione& c = avvio.Contesto()->Configurazione;
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(c.Sfondo.Testo())));
+    const auto file = TConfigurazione::NomeFile(avvio.Contesto()->Cartelle.Configurazione);
+
+    test::TRispostaOk messaggi(test::TRispostaOk::Quante::Tutte);
+    for (int volta = 0; volta < 2; ++volta) {
+      std::filesystem::remove(file);
+      c.CostoColonna = 1.0;
+      bool aperta = false;
+      bool rimastaAperta = false;
+      test::QuandoAperta<TFormImpostazioni>(this, [&](TFormImpostazioni* f) {
+        aperta = true;
+        f->CostoColonna()->selectAll();
+        QTest::keyClicks(f->CostoColonna(), QLocale().toString(0.5, 'f', 2));
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+        rimastaAperta = f->isVisible();
+        if (rimastaAperta) f->reject();
+      });
+      // The main window has the keys again (the desktop's window manager
+      // gives them back when a dialog closes; the offscreen platform needs
+      // telling): "&Impostazioni", its first command "Varie", Enter.
+      principale->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(principale));
+      if (QApplication::activeWindow() != principale) QApplication::setActiveWindow(principale);
+      QTest::keyClick(principale, Qt::Key_I, Qt::AltModifier);
+      QVERIFY(QApplication::activePopupWidget() != nullptr);
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+      QVERIFY(aperta);
+      QVERIFY(!rimastaAperta);
+      QCOMPARE(messaggi.contati, 0);
+      QCOMPARE(c.CostoColonna, 0.5);
+      QVERIFY(std::filesystem::exists(file));
+    }
+    avvio.Principale()->close();
   }
 
   void aFailedSaveIsReportedAndTheSettingsStay() {

@@ -129,7 +129,9 @@ class TestFinestreVerifica : public QObject {
     ScriviColonnaVincente(f, campi);
     QVERIFY(f.SpoglioEffettuato());
     QVERIFY(f.PulsanteSchedine()->isEnabled());
-    QVERIFY(f.PulsanteDebug()->isEnabled());
+    // A 15-match result is longer than the development's 7: debug would only
+    // refuse.
+    QVERIFY(!f.PulsanteDebug()->isEnabled());
 
     const T_Colonna vin = P("1 1 1 2 X 1 X X 1 1 2 X 0-0 1-1 A");
     QVERIFY(f.ColonnaVincente().value() == vin);
@@ -186,6 +188,8 @@ class TestFinestreVerifica : public QObject {
         f, QString(QStringLiteral("1 1 1 . . . X X X . . . 0-0 . .")).split(QLatin1Char(' ')));
     QVERIFY(f.SpoglioEffettuato());
     for (int i = 0; i < 8; ++i) QCOMPARE(f.Barre()->at(i), 0.0);
+    // No settina to show: "Schedine" stays off.
+    QVERIFY(!f.PulsanteSchedine()->isEnabled());
   }
 
   // The main window's commands call these entry points.

@@ -69,7 +69,86 @@ TGrigliaPronosticoBase::TGrigliaPronosticoBase(int puntiFont, QWidget* parent)
       coloreSfondo_(ColoreWindows(kGiallo)),
       coloreTesto_(ColoreWindows(kNero)),
       sfondoSelezionato_(ColoreWindows(kLime)),
-      fontTesto_(FontControlli(puntiFont)) {}
+      fontTesto_(FontControlli(puntiFont)) {
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TGrigliaPronosticoBase::ImpostaCellaFuoco(int riga, int colonna) {
+  rigaFuoco_ = std::clamp(riga, 0, Righe() - 1);
+  colonnaFuoco_ = std::clamp(colonna, 0, Colonne() - 1);
+  update();
+}
+
+void TGrigliaPronosticoBase::keyPressEvent(QKeyEvent* e) {
+  // Shortcuts of the window (Ctrl+S, ...) are not the grid's.
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  if (TastoProprio(e)) {
+    e->accept();
+    return;
+  }
+  switch (e->key()) {
+    case Qt::Key_Up:
+      if (rigaFuoco_ > 0)
+        ImpostaCellaFuoco(rigaFuoco_ - 1, colonnaFuoco_);
+      else
+        emit UscitaSopra();
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (rigaFuoco_ + 1 < Righe())
+        ImpostaCellaFuoco(rigaFuoco_ + 1, colonnaFuoco_);
+      else
+        emit UscitaSotto();
+      break;
+    case Qt::Key_Left:
+      ImpostaCellaFuoco(rigaFuoco_, colonnaFuoco_ - 1);
+      break;
+    case Qt::Key_Right:
+      ImpostaCellaFuoco(rigaFuoco_, colonnaFuoco_ + 1);
+      break;
+    case Qt::Key_Home:
+      ImpostaCellaFuoco(rigaFuoco_, 0);
+      break;
+    case Qt::Key_End:
+      ImpostaCellaFuoco(rigaFuoco_, Colonne() - 1);
+      break;
+    case Qt::Key_Space:
+      Commuta(rigaFuoco_, colonnaFuoco_);
+      break;
+    default:
+      QWidget::keyPressEvent(e);
+      return;
+  }
+  e->accept();
+}
+
+void TGrigliaPronosticoBase::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void TGrigliaPronosticoBase::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
+}
+
+void TGrigliaPronosticoBase::DisegnaFuoco(QPainter& p) const {
+  if (!hasFocus()) return;
+  const QRect r = InternoCella(rigaFuoco_, colonnaFuoco_);
+  if (r.width() < 4 || r.height() < 4) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p.setPen(pen);
+  p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+  p.restore();
+}
 
 void TGrigliaPronosticoBase::SetPronostico(const T_Colonna& pronostico) {
   pronostico_ = pronostico;
@@ -160,6 +239,41 @@ void TGraphPronostico::paintEvent(QPaintEvent* /*e*/) {
     p.fillRect(0, y0, width(), 2, bordi);
     if (r == 5 || r == 11) p.fillRect(0, y0 + a, width(), 2, bordi);
   }
+  DisegnaFuoco(p);
+}
+
+QRect TGraphPronostico::InternoCella(int riga, int colonna) const {
+  const QPoint o = AngoloCella(riga + 1, colonna);
+  const int x1 = colonna == 2 ? width() - 1 : o.x() + LSegno();
+  return {o.x() + 1, o.y() + 2, x1 - o.x() - 1, ASegno() - 2};
+}
+
+void TGraphPronostico::Commuta(int riga, int colonna) {
+  auto& segno = pronostico_.Segni[static_cast<std::size_t>(PosizioneDiPartita(riga + 1))];
+  segno = static_cast<std::uint8_t>(segno ^ (1u << colonna));
+  SegnaModifica();
+}
+
+bool TGraphPronostico::TastoProprio(QKeyEvent* e) {
+  const QString t = e->text().toUpper();
+  const int colonna = t == QStringLiteral("1")   ? 0
+                      : t == QStringLiteral("X") ? 1
+                      : t == QStringLiteral("2") ? 2
+                                                 : -1;
+  if (colonna >= 0) {
+    ImpostaCellaFuoco(RigaFuoco(), colonna);
+    Commuta(RigaFuoco(), colonna);
+    return true;
+  }
+  if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) {
+    auto& segno = pronostico_.Segni[static_cast<std::size_t>(PosizioneDiPartita(RigaFuoco() + 1))];
+    if (segno != 0) {
+      segno = 0;
+      SegnaModifica();
+    }
+    return true;
+  }
+  return false;
 }
 
 void TGraphPronostico::mousePressEvent(QMouseEvent* e) {
@@ -176,10 +290,9 @@ void TGraphPronostico::mousePressEvent(QMouseEvent* e) {
   const int r = y / a;
   const int c = x / l;
   if (r > 11 || c > 2) return;
-  auto& segno = pronostico_.Segni[static_cast<std::size_t>(PosizioneDiPartita(r + 1))];
-  segno = static_cast<std::uint8_t>(segno ^ (1u << c));
   sxPremuto_ = true;
-  SegnaModifica();
+  ImpostaCellaFuoco(r, c);
+  Commuta(r, c);
 }
 
 void TGraphPronostico::mouseReleaseEvent(QMouseEvent* e) {
@@ -226,6 +339,75 @@ void TGraphPronosticoRisultati::paintEvent(QPaintEvent* /*e*/) {
     p.fillRect(0, y0, width(), 2, bordi);
   }
   p.fillRect(0, 3 * h, width(), 2, bordi);
+  if (golCasa_ >= 0 && hasFocus()) {
+    // The home goals typed so far, waiting for the away goals.
+    const QRect r = InternoCella(RigaFuoco(), ColonnaFuoco());
+    p.fillRect(r, palette().color(QPalette::Base));
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("%1-").arg(golCasa_));
+  }
+  DisegnaFuoco(p);
+}
+
+QRect TGraphPronosticoRisultati::InternoCella(int riga, int colonna) const {
+  const QPoint o = AngoloCella(riga + 13, colonna + 1);
+  const int x1 = colonna == 15 ? width() - 1 : o.x() + LCella();
+  return {o.x() + 1, o.y() + 2, x1 - o.x() - 1, ACella() - 2};
+}
+
+void TGraphPronosticoRisultati::Commuta(int riga, int colonna) {
+  auto& parola = pronostico_.Risultati[static_cast<std::size_t>(riga + 1)];
+  parola = static_cast<std::uint16_t>(parola ^ (1u << colonna));
+  SegnaModifica();
+}
+
+bool TGraphPronosticoRisultati::TastoProprio(QKeyEvent* e) {
+  const QString t = e->text().toUpper();
+  const int r = RigaFuoco();
+  if (t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('3')) {
+    const int gol = t[0].digitValue();
+    if (golCasa_ < 0) {
+      golCasa_ = gol;
+      update();
+      return true;
+    }
+    const int esito = IndiceRisultato(golCasa_, gol);
+    golCasa_ = -1;
+    ImpostaCellaFuoco(r, esito - 1);
+    Commuta(r, esito - 1);
+    return true;
+  }
+  if (t == QStringLiteral("-")) return true;  // between the home and the away goals
+  if (t == QStringLiteral("A")) {
+    golCasa_ = -1;
+    ImpostaCellaFuoco(r, kNumeroRisultati - 1);
+    Commuta(r, kNumeroRisultati - 1);
+    return true;
+  }
+  if (e->key() == Qt::Key_Backspace && golCasa_ >= 0) {
+    golCasa_ = -1;
+    update();
+    return true;
+  }
+  if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) {
+    auto& parola = pronostico_.Risultati[static_cast<std::size_t>(r + 1)];
+    if (parola != 0) {
+      parola = 0;
+      SegnaModifica();
+    }
+    return true;
+  }
+  // Any other key abandons a score half typed.
+  if (golCasa_ >= 0) {
+    golCasa_ = -1;
+    update();
+  }
+  return false;
+}
+
+void TGraphPronosticoRisultati::focusOutEvent(QFocusEvent* e) {
+  golCasa_ = -1;
+  TGrigliaPronosticoBase::focusOutEvent(e);
 }
 
 void TGraphPronosticoRisultati::mousePressEvent(QMouseEvent* e) {
@@ -239,9 +421,9 @@ void TGraphPronosticoRisultati::mousePressEvent(QMouseEvent* e) {
   const int r = y / h;
   const int c = x / w;
   if (r > 2 || c > 15) return;
-  auto& parola = pronostico_.Risultati[static_cast<std::size_t>(r + 1)];
-  parola = static_cast<std::uint16_t>(parola ^ (1u << c));
-  SegnaModifica();
+  golCasa_ = -1;
+  ImpostaCellaFuoco(r, c);
+  Commuta(r, c);
 }
 
 // ---------------------------------------------------------------------------

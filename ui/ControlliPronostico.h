@@ -53,8 +53,12 @@ QString Testo(std::string_view utf8);
 
 // ---------------------------------------------------------------------------
 // What the two forecast grids share: the forecast they edit, their colours and
-// font, the change report and the drawing of one cell (marked or not, with
-// its text and its red borders).
+// font, the change report, the drawing of one cell (marked or not, with its
+// text and its red borders) and the keyboard: the grid takes the focus on a
+// click or with Tab and keeps a focus cell, framed while it has the focus.
+// Arrows move the focus cell, Space toggles it, Enter goes to the next row;
+// Up from the first row and Down or Enter from the last one leave the grid
+// (UscitaSopra, UscitaSotto), so that the owner can hand the focus on.
 class TGrigliaPronosticoBase : public QWidget {
   Q_OBJECT
  public:
@@ -62,6 +66,13 @@ class TGrigliaPronosticoBase : public QWidget {
   void SetPronostico(const T_Colonna& pronostico);
   const T_Colonna& Pronostico() const { return pronostico_; }
   bool GetModificato() const { return modificato_; }
+
+  // The focus cell: row 0 .. Righe() - 1, column 0 .. Colonne() - 1.
+  int RigaFuoco() const { return rigaFuoco_; }
+  int ColonnaFuoco() const { return colonnaFuoco_; }
+  void ImpostaCellaFuoco(int riga, int colonna);
+  virtual int Righe() const = 0;
+  virtual int Colonne() const = 0;
 
   void SetColoreBordi(const QColor& c);
   void SetColoreSfondo(const QColor& c);
@@ -76,15 +87,29 @@ class TGrigliaPronosticoBase : public QWidget {
 
  signals:
   void Modificato();
+  // Up from the first row; Down or Enter from the last row.
+  void UscitaSopra();
+  void UscitaSotto();
 
  protected:
   TGrigliaPronosticoBase(int puntiFont, QWidget* parent);
   // The second press of a double click already came as a press.
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   // One cell from x0 to x1 with its top grid line at y0, altezza high: the
   // inside filled by the mark, the text centred, the left border.
   void DisegnaCella(QPainter& p, int x0, int x1, int y0, int altezza, bool marcata,
                     const QString& testo) const;
+  // The frame of the focus cell, drawn last while the grid has the focus.
+  void DisegnaFuoco(QPainter& p) const;
+  // The inside of a cell (the rectangle DisegnaCella fills).
+  virtual QRect InternoCella(int riga, int colonna) const = 0;
+  // Toggles the mark of a cell.
+  virtual void Commuta(int riga, int colonna) = 0;
+  // The keys of the grid's own kind (signs, scores); true when used.
+  virtual bool TastoProprio(QKeyEvent* e) = 0;
   // The user toggled a mark: redraw and report.
   void SegnaModifica();
 
@@ -97,6 +122,8 @@ class TGrigliaPronosticoBase : public QWidget {
   QColor sfondoSelezionato_;
   QFont fontTesto_;
   bool modificato_ = false;
+  int rigaFuoco_ = 0;
+  int colonnaFuoco_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -123,6 +150,10 @@ class TGraphPronostico : public TGrigliaPronosticoBase {
   QPoint AngoloCella(int partita, int colonna) const;
   bool SxPremuto() const { return sxPremuto_; }
 
+  // Row r is match r + 1; columns "1", "X", "2".
+  int Righe() const override { return 12; }
+  int Colonne() const override { return 3; }
+
   static constexpr int kGapGruppi = 5;
 
  protected:
@@ -130,6 +161,11 @@ class TGraphPronostico : public TGrigliaPronosticoBase {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   QSize sizeHint() const override;
+  QRect InternoCella(int riga, int colonna) const override;
+  void Commuta(int riga, int colonna) override;
+  // "1", "X" and "2" toggle that sign of the focus match; Delete and
+  // Backspace clear the match.
+  bool TastoProprio(QKeyEvent* e) override;
 
  private:
   bool sxPremuto_ = false;
@@ -151,10 +187,27 @@ class TGraphPronosticoRisultati : public TGrigliaPronosticoBase {
   // Top-left corner of the cell of match 13..15, outcome 1..16.
   QPoint AngoloCella(int partita, int risultato) const;
 
+  // Row r is match 13 + r; column c is outcome c + 1.
+  int Righe() const override { return 3; }
+  int Colonne() const override { return 16; }
+  // The home goals typed so far of a score being typed ("1" of "1-2"), or -1.
+  int GolCasaDigitati() const { return golCasa_; }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   QSize sizeHint() const override;
+  QRect InternoCella(int riga, int colonna) const override;
+  void Commuta(int riga, int colonna) override;
+  // A score typed as in the column editor's score fields: the home goals,
+  // an optional "-", the away goals (each 0 to 3) toggle that outcome of
+  // the focus match; "A" toggles "A" (every other score). Backspace drops
+  // the home goals typed, or else clears the match like Delete.
+  bool TastoProprio(QKeyEvent* e) override;
+
+ private:
+  int golCasa_ = -1;
 };
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <new>
 #include <string>
 
@@ -71,30 +72,62 @@ QString CaricaDaFileConNome(QWidget* parent, T_GestoreListaColonne& lista,
   return scelto;
 }
 
+QString TestoColonneAccorpate(std::int64_t lette, std::int64_t accorpate) {
+  const QLocale l;
+  QString testo = l.toString(static_cast<qlonglong>(lette)) +
+                  (lette == 1 ? QStringLiteral(" colonna") : QStringLiteral(" colonne"));
+  if (accorpate != lette) {
+    testo += QStringLiteral(", ") + l.toString(static_cast<qlonglong>(accorpate)) +
+             QStringLiteral(" dopo l'accorpamento");
+  }
+  return testo;
+}
+
+namespace {
+
+// Merges the list; false when the user stopped the merge.
+bool Accorpa(T_GestoreListaColonne& lista) {
+  double indice = 0;
+  lista.Accorpa(indice);
+  return indice != -1;
+}
+
+}  // namespace
+
 bool ImpostaDaFile(QWidget* parent, T_GestoreListaColonne& lista, const TCartelle& cartelle,
                    QDialog* form,
-                   const std::function<void(const QString& nomeSistema)>& nomeDelSistema) {
+                   const std::function<void(const TColonneImpostate&)>& primaDiMostrare) {
   lista.CostoCalcolato = 0;
   const QString scelto = ScegliFileColonnare(parent, cartelle);
   if (scelto.isEmpty()) return false;
 
   TCursoreAttesa cursore;
   std::string errore;
-  if (!lista.ImpostaDaPercorso(APercorso(scelto), &errore)) {
+  if (!lista.CaricaDaPercorso(APercorso(scelto), &errore)) {
     cursore.Ripristina();
     MessaggioProgramma(parent, TipoMessaggio::Errore, ErroreCaricamento(errore));
     return false;
   }
   cursore.Ripristina();
   if (lista.NumeroDiColonne == 0) return true;
-  if (nomeDelSistema) nomeDelSistema(QFileInfo(scelto).completeBaseName());
+  TColonneImpostate impostate{QFileInfo(scelto).completeBaseName(), lista.NumeroDiColonne, 0};
+  // Stopping the merge stops the command: the half-merged list is not shown.
+  if (!Accorpa(lista)) return false;
+  impostate.Accorpate = lista.NumeroDiColonne;
+  if (primaDiMostrare) primaDiMostrare(impostate);
   if (form != nullptr) form->exec();
   return true;
 }
 
-void ImpostaDaMemoria(T_GestoreListaColonne& lista, T_ListaColonne sorgente, QDialog& form) {
-  lista.ImpostaDaMemoria(sorgente);
-  form.exec();
+bool ImpostaDaMemoria(T_GestoreListaColonne& lista, T_ListaColonne sorgente, QDialog* form,
+                      const std::function<void(const TColonneImpostate&)>& primaDiMostrare) {
+  lista.Copia(sorgente);
+  TColonneImpostate impostate{QString(), lista.NumeroDiColonne, 0};
+  if (!Accorpa(lista)) return false;
+  impostate.Accorpate = lista.NumeroDiColonne;
+  if (primaDiMostrare) primaDiMostrare(impostate);
+  if (form != nullptr) form->exec();
+  return true;
 }
 
 bool SalvaColonneSuDisco(QWidget* parent, const T_GestoreListaColonne& lista,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 #include "core/Cartelle.h"
@@ -31,19 +32,36 @@ QString ScegliFileColonnare(QWidget* parent, const TCartelle& cartelle);
 QString CaricaDaFileConNome(QWidget* parent, T_GestoreListaColonne& lista,
                             const TCartelle& cartelle);
 
+// What a loader put into a window's list, told just before the window shows:
+// a merged list holds fewer columns than were read, and the window says both.
+struct TColonneImpostate {
+  // The chosen file's name without folder and extension (the slip printing
+  // window prints it as the system's name); empty for columns from memory.
+  QString NomeSistema;
+  std::int64_t Lette = 0;      // columns read from the file or copied
+  std::int64_t Accorpate = 0;  // columns after merging (Lette when none merged)
+};
+
+// The columns of a window as the user should read them: "19.024 colonne", or
+// "19.024 colonne, 800 dopo l'accorpamento" when merging folded some.
+QString TestoColonneAccorpate(std::int64_t lette, std::int64_t accorpate);
+
 // Asks for a column file, loads it into lista, merges it and shows form
-// modally (when form is not null). nomeDelSistema, when given, receives the
-// chosen file's name without folder and extension before the form is shown
-// (the slip printing window prints it as the system's name). An empty file
-// loads an empty list and shows nothing. False when the user cancels or the
-// file cannot be opened ("Impossibile Caricare Il File Colonnare").
+// modally (when form is not null). primaDiMostrare, when given, runs once the
+// columns are ready, before form is shown. An empty file loads an empty list
+// and shows nothing (true). False when the user cancels the file dialog, when
+// the file cannot be opened ("Impossibile Caricare Il File Colonnare") and
+// when the user stops the merge ("Annulla" of its progress window): the
+// command is then over and nothing is shown.
 bool ImpostaDaFile(QWidget* parent, T_GestoreListaColonne& lista, const TCartelle& cartelle,
                    QDialog* form,
-                   const std::function<void(const QString& nomeSistema)>& nomeDelSistema = {});
+                   const std::function<void(const TColonneImpostate&)>& primaDiMostrare = {});
 
 // Copies the chain that starts at sorgente into lista, merges it and shows
-// form modally.
-void ImpostaDaMemoria(T_GestoreListaColonne& lista, T_ListaColonne sorgente, QDialog& form);
+// form modally (when not null), with primaDiMostrare as above. False, with
+// nothing shown, when the user stops the merge.
+bool ImpostaDaMemoria(T_GestoreListaColonne& lista, T_ListaColonne sorgente, QDialog* form,
+                      const std::function<void(const TColonneImpostate&)>& primaDiMostrare = {});
 
 // "Salva su Disco": asks for a file name ("Salva le Colonne", in the Colonne
 // folder); when the file exists asks "Il File è già Presente su Disco. Vuoi

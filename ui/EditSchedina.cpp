@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "ui/ControlliPronostico.h"
 #include "ui/Messaggi.h"
@@ -12,8 +15,6 @@
 namespace calvendo::ui {
 
 namespace {
-
-constexpr int kAltezzaRiga = TEditSchedina::kDeltaY - 1;
 
 // Row r (0..11) of the 12 sign matches in a pair of 6-row grids.
 TGrigliaValori* GrigliaDiRiga(const std::array<TGrigliaValori*, 2>& g, int r) {
@@ -43,17 +44,76 @@ void ScriviCelle(const std::array<TGrigliaValori*, 2>& g, const TCelleGriglia& c
 }
 
 // Bottom edge and right edge as the original measures them (Top + Height).
-int Basso(const QWidget* w) {
-  return w->y() + w->height();
-}
 int Destra(const QWidget* w) {
   return w->x() + w->width();
+}
+int Basso(const QRect& r) {
+  return r.y() + r.height();
+}
+int Destra(const QRect& r) {
+  return r.x() + r.width();
+}
+
+int Scalato(int pixel, int deltaY) {
+  return static_cast<int>(
+      std::lround(pixel * deltaY / static_cast<double>(TEditSchedina::kDeltaY)));
+}
+
+// Where every part of the editor goes at a row pitch. At the pitch of 20
+// these are the editor's own measures; at a larger pitch every length grows
+// in proportion, except the gaps between the sections, which the grids'
+// click rules fix at GapGruppi.
+struct TGeometria {
+  QRect Partite;
+  QRect Pronostico;
+  QRect Risultati;
+  std::array<QRect, 2> Percentuali;
+  std::array<QRect, 2> Valori;
+  QPoint SemaforoPronostico;
+  QPoint SemaforoPercentuali;
+  QPoint SemaforoValori;
+  QRect Numero;
+  QSize Dimensione;
+  int LarghezzaSquadra = 0;
+  int CellaValori = 0;
+};
+
+TGeometria Calcola(int deltaY) {
+  auto s = [deltaY](int pixel) { return Scalato(pixel, deltaY); };
+  constexpr int gap = TEditSchedina::kGapGruppi;
+  TGeometria g;
+  g.LarghezzaSquadra = s(80);
+  g.CellaValori = s(21);
+  const int cellaSegno = s(21);
+  // The match grids: a number column of 20, two team columns, rows of
+  // deltaY - 1 plus the grid line.
+  g.Partite = QRect(s(10), s(80), 20 + 2 * (g.LarghezzaSquadra + 1) + 2,
+                    2 * (6 * deltaY + 1) + (3 * deltaY + 1) + 2 * gap);
+  g.Pronostico = QRect(Destra(g.Partite) + s(25), g.Partite.y() + 1, 3 * cellaSegno,
+                       12 * (deltaY - 1) + gap + 13);
+  g.Risultati =
+      QRect(g.Pronostico.x(), Basso(g.Pronostico) + gap - 1, 16 * cellaSegno, 3 * (deltaY - 1) + 4);
+  const QSize griglia(1 + 3 * (g.CellaValori + 1), 1 + 6 * deltaY);
+  g.Percentuali[0] = QRect(QPoint(Destra(g.Pronostico) + s(108), g.Partite.y()), griglia);
+  g.Percentuali[1] = QRect(QPoint(g.Percentuali[0].x(), Basso(g.Percentuali[0]) + gap), griglia);
+  for (std::size_t i = 0; i < 2; ++i) {
+    g.Valori[i] = QRect(QPoint(Destra(g.Percentuali[i]) + s(30), g.Percentuali[i].y()), griglia);
+  }
+  const int ySemafori = Basso(g.Partite) + s(3);
+  constexpr int larghezzaSemaforo = 2 * TSemaforo::kLeftGap + TSemaforo::kDiametro;
+  g.SemaforoPronostico = QPoint(g.Pronostico.x() + s(18), ySemafori);
+  g.SemaforoPercentuali =
+      QPoint(g.Percentuali[0].x() + (g.Percentuali[0].width() - larghezzaSemaforo) / 2, ySemafori);
+  g.SemaforoValori =
+      QPoint(g.Valori[0].x() + (g.Valori[0].width() - larghezzaSemaforo) / 2, ySemafori);
+  g.Numero = QRect(s(20), s(36), s(25), s(15));
+  g.Dimensione = QSize(Destra(g.Valori[0]) + s(10), g.Valori[0].y() + g.Partite.height() + s(48));
+  return g;
 }
 
 }  // namespace
 
 TEditSchedina::TEditSchedina(QWidget* parent) : QWidget(parent) {
-  setFont(FontControlli(8));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   pal.setColor(QPalette::WindowText, Qt::black);
@@ -64,12 +124,9 @@ TEditSchedina::TEditSchedina(QWidget* parent) : QWidget(parent) {
   gPronostico_->setObjectName(QStringLiteral("GPronostico"));
   gRisultati_ = new TGraphPronosticoRisultati(this);
   gRisultati_->setObjectName(QStringLiteral("GPronosticoRisultati"));
-  gRisultati_->SetFontTesto(gPronostico_->FontTesto());
 
   ePartite_ = new TEditPartite(this);
   ePartite_->setObjectName(QStringLiteral("EPartite"));
-  ePartite_->SetFont(font());
-  ePartite_->SetCelHeight(kAltezzaRiga);
 
   sPronostico_ = new TSemaforo(this);
   sPronostico_->setObjectName(QStringLiteral("SPronostico"));
@@ -99,10 +156,6 @@ TEditSchedina::TEditSchedina(QWidget* parent) : QWidget(parent) {
   editNumero_->setMaxLength(static_cast<int>(kCaratteriNumeroConcorso));
   editNumero_->setTextMargins(0, 0, 0, 0);
   editNumero_->setContentsMargins(0, 0, 0, 0);
-  QFont fn = font();
-  fn.setPixelSize(14);
-  editNumero_->setFont(FontAdattato(fn, QStringLiteral("999"), 21, 13));
-  editNumero_->setGeometry(20, 36, 25, 15);
   editNumero_->installEventFilter(this);
 
   // Percentage and value grids.
@@ -112,11 +165,6 @@ TEditSchedina::TEditSchedina(QWidget* parent) : QWidget(parent) {
     gridVal_[i] = new TGrigliaValori(static_cast<int>(kCaratteriCellaValore), this);
     gridVal_[i]->setObjectName(QStringLiteral("GridVal%1").arg(i + 1));
     for (TGrigliaValori* g : {gridPerc_[i], gridVal_[i]}) {
-      g->setFont(FontAdattato(font(), QString(g->MaxCaratteri(), QLatin1Char('9')),
-                              TGrigliaValori::kLarghezzaCella - 2, kAltezzaRiga - 2));
-      g->ImpostaGeometria({TGrigliaValori::kLarghezzaCella, TGrigliaValori::kLarghezzaCella,
-                           TGrigliaValori::kLarghezzaCella},
-                          kAltezzaRiga);
       connect(g, &TGrigliaCelle::ModificaConclusa, this, [this] {
         AnalizzaValoriEPercentuali();
         ProcModifica();
@@ -126,29 +174,80 @@ TEditSchedina::TEditSchedina(QWidget* parent) : QWidget(parent) {
   gridPerc_[0]->SetProssimaGriglia(gridPerc_[1]);
   gridVal_[0]->SetProssimaGriglia(gridVal_[1]);
 
-  // Layout.
-  ePartite_->move(10, 80);
-  gPronostico_->setGeometry(Destra(ePartite_) + 25, ePartite_->y() + 1, 63,
-                            12 * kAltezzaRiga + kGapGruppi + 13);
-  gRisultati_->setGeometry(gPronostico_->x(), Basso(gPronostico_) + kGapGruppi - 1, 336,
-                           3 * kAltezzaRiga + 4);
-  gridPerc_[0]->move(Destra(gPronostico_) + 108, ePartite_->y());
-  gridPerc_[1]->move(gridPerc_[0]->x(), Basso(gridPerc_[0]) + kGapGruppi);
-  for (std::size_t i = 0; i < 2; ++i) {
-    gridVal_[i]->move(Destra(gridPerc_[i]) + 30, gridPerc_[i]->y());
-  }
-  const int ySemafori = Basso(ePartite_) + 3;
-  sPronostico_->move(gPronostico_->x() + 18, ySemafori);
-  sPercentuali_->move(gridPerc_[0]->x() + (gridPerc_[0]->width() - sPercentuali_->width()) / 2,
-                      ySemafori);
-  sValori_->move(gridVal_[0]->x() + (gridVal_[0]->width() - sValori_->width()) / 2, ySemafori);
-  setFixedSize(Destra(gridVal_[0]) + 10, gridVal_[0]->y() + ePartite_->height() + 48);
+  Disponi();
+
+  // The keyboard goes through the ticket in reading order: the contest, the
+  // teams, the forecast, the percentages and the values. The arrows go on
+  // from the last sign row into the exact scores and back.
+  QWidget* ordine[] = {editNumero_,           ePartite_->Griglia(1),
+                       ePartite_->Griglia(2), ePartite_->Griglia(3),
+                       gPronostico_,          gRisultati_,
+                       gridPerc_[0],          gridPerc_[1],
+                       gridVal_[0],           gridVal_[1]};
+  for (std::size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+  connect(gPronostico_, &TGraphPronostico::UscitaSotto, this, [this] {
+    gRisultati_->ImpostaCellaFuoco(0, gRisultati_->ColonnaFuoco());
+    gRisultati_->setFocus(Qt::OtherFocusReason);
+  });
+  connect(gRisultati_, &TGraphPronosticoRisultati::UscitaSopra, this, [this] {
+    gPronostico_->ImpostaCellaFuoco(gPronostico_->Righe() - 1, gPronostico_->ColonnaFuoco());
+    gPronostico_->setFocus(Qt::OtherFocusReason);
+  });
 
   // Change flow.
   connect(gPronostico_, &TGraphPronostico::Modificato, this,
           &TEditSchedina::PronosticoSegniModificato);
   connect(gRisultati_, &TGraphPronosticoRisultati::Modificato, this, &TEditSchedina::ProcModifica);
   connect(ePartite_, &TEditPartite::Modificato, this, &TEditSchedina::ProcModifica);
+}
+
+int TEditSchedina::Scala(int pixel) const {
+  return Scalato(pixel, deltaY_);
+}
+
+QSize TEditSchedina::Dimensione(int deltaY) {
+  return Calcola(std::max(deltaY, kDeltaY)).Dimensione;
+}
+
+void TEditSchedina::SetDeltaY(int deltaY) {
+  deltaY = std::max(deltaY, kDeltaY);
+  if (deltaY == deltaY_) return;
+  deltaY_ = deltaY;
+  Disponi();
+}
+
+void TEditSchedina::Disponi() {
+  const TGeometria g = Calcola(deltaY_);
+  const int altezzaRiga = deltaY_ - 1;
+  // Fonts first: the grids fit theirs to the cells.
+  setFont(FontControlli(Scala(8)));
+  gPronostico_->SetFontTesto(FontControlli(Scala(9)));
+  gRisultati_->SetFontTesto(gPronostico_->FontTesto());
+  ePartite_->SetFont(font());
+  ePartite_->SetCelWidth(g.LarghezzaSquadra);
+  ePartite_->SetCelHeight(altezzaRiga);
+  ePartite_->move(g.Partite.topLeft());
+  gPronostico_->setGeometry(g.Pronostico);
+  gRisultati_->setGeometry(g.Risultati);
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (TGrigliaValori* v : {gridPerc_[i], gridVal_[i]}) {
+      v->setFont(FontAdattato(font(), QString(v->MaxCaratteri(), QLatin1Char('9')),
+                              g.CellaValori - 2, altezzaRiga - 2));
+      v->ImpostaGeometria({g.CellaValori, g.CellaValori, g.CellaValori}, altezzaRiga);
+    }
+    gridPerc_[i]->move(g.Percentuali[i].topLeft());
+    gridVal_[i]->move(g.Valori[i].topLeft());
+  }
+  sPronostico_->move(g.SemaforoPronostico);
+  sPercentuali_->move(g.SemaforoPercentuali);
+  sValori_->move(g.SemaforoValori);
+  QFont fn = font();
+  fn.setPixelSize(Scala(14));
+  editNumero_->setFont(FontAdattato(fn, QStringLiteral("999"), Scala(21), Scala(13)));
+  editNumero_->setGeometry(g.Numero);
+  setFixedSize(g.Dimensione);
+  update();
+  emit Ridisposto();
 }
 
 void TEditSchedina::SetFormatoSviluppo(int lunghezza) {
@@ -238,17 +337,18 @@ void TEditSchedina::paintEvent(QPaintEvent* /*e*/) {
     return;
   }
   // A short black bar before each of the 15 forecast rows.
-  const int x0 = Destra(ePartite_) + 7;
-  const int larghezza = gPronostico_->x() - 7 - x0;
+  const int x0 = Destra(ePartite_) + Scala(7);
+  const int larghezza = gPronostico_->x() - Scala(7) - x0;
+  const int spessore = Scala(3);
   const int a = gPronostico_->ASegno();
   for (int m = 1; m <= 12; ++m) {
     const int yc = gPronostico_->y() + gPronostico_->AngoloCella(m, 0).y() + 1 + a / 2;
-    p.fillRect(x0, yc - 1, larghezza, 3, Qt::black);
+    p.fillRect(x0, yc - spessore / 2, larghezza, spessore, Qt::black);
   }
   const int h = gRisultati_->ACella();
   for (int m = 13; m <= 15; ++m) {
     const int yc = gRisultati_->y() + gRisultati_->AngoloCella(m, 1).y() + 1 + h / 2;
-    p.fillRect(x0, yc - 1, larghezza, 3, Qt::black);
+    p.fillRect(x0, yc - spessore / 2, larghezza, spessore, Qt::black);
   }
 }
 

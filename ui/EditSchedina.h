@@ -72,6 +72,16 @@ class TEditSchedina : public QWidget {
   TGrigliaValori* GrigliaPercentuali(int i) const { return gridPerc_[i]; }
   TGrigliaValori* GrigliaValori(int i) const { return gridVal_[i]; }
 
+  // The row pitch of the layout (kDeltaY at the editor's own size); every
+  // other measure, and the fonts, grow in proportion. Changing it lays the
+  // editor out again and reports Ridisposto.
+  void SetDeltaY(int deltaY);
+  int DeltaY() const { return deltaY_; }
+  // A length of the layout at the editor's own size, at the present pitch.
+  int Scala(int pixel) const;
+  // The editor's size at a row pitch, without laying it out.
+  static QSize Dimensione(int deltaY);
+
   static constexpr int kDeltaY = 20;
   static constexpr int kGapGruppi = 5;
 
@@ -80,6 +90,8 @@ class TEditSchedina : public QWidget {
   void PronosticoSegniModificato();
   // Any user change (OnModificato).
   void Modificato();
+  // The editor was laid out again at a new row pitch.
+  void Ridisposto();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -87,6 +99,9 @@ class TEditSchedina : public QWidget {
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
+  void Disponi();
+
+  int deltaY_ = kDeltaY;
   int formatoSviluppo_ = 7;
   bool modificato_ = false;
   bool valoriValidi_ = false;

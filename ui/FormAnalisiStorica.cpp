@@ -41,12 +41,14 @@ const QStringList kColonne = {QStringLiteral("Cas."),      QStringLiteral("Freq.
                               QStringLiteral("IC"),        QStringLiteral("Freq. A."),
                               QStringLiteral("Cs. Att."),  QStringLiteral("Cs. Max")};
 
-// A row of exclusive speed buttons.
-QHBoxLayout* Selettori(const QStringList& testi, QToolButton** pulsanti, QWidget* parent) {
+// A row of exclusive speed buttons, named prefisso + their text.
+QHBoxLayout* Selettori(const QString& prefisso, const QStringList& testi, QToolButton** pulsanti,
+                       QWidget* parent) {
   auto* l = new QHBoxLayout;
   auto* gruppo = new QButtonGroup(parent);
   for (int i = 0; i < testi.size(); ++i) {
     pulsanti[i] = new QToolButton(parent);
+    pulsanti[i]->setObjectName(prefisso + testi[i]);
     pulsanti[i]->setText(testi[i]);
     pulsanti[i]->setCheckable(true);
     pulsanti[i]->setMinimumWidth(36);
@@ -66,11 +68,16 @@ TFormAnalisiStorica::TFormAnalisiStorica(const T_ArchivioColonne& archivio,
   setMinimumSize(560, 420);
   concorsiUtili_ = CalcolaFreqRitSegni(archivio, classe, tabella_);
 
+  // The page and the sign or match shown are the user's choice, which the
+  // window keeps between openings; the figures are always the archive's.
   pagine_ = new QTabWidget(this);
+  pagine_->setObjectName(QStringLiteral("Pagine"));
 
   auto* paginaSegni = new QWidget(pagine_);
+  paginaSegni->setObjectName(QStringLiteral("PaginaSegni"));
   auto* ls = new QVBoxLayout(paginaSegni);
-  ls->addLayout(Selettori({QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("2")}, segni_,
+  ls->addLayout(Selettori(QStringLiteral("Segno"),
+                          {QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("2")}, segni_,
                           paginaSegni));
   grigliaSegni_ = CreaGriglia(kColonne, 12, paginaSegni);
   ls->addWidget(grigliaSegni_);
@@ -79,8 +86,10 @@ TFormAnalisiStorica::TFormAnalisiStorica(const T_ArchivioColonne& archivio,
   pagine_->addTab(paginaSegni, QStringLiteral("Segni 1X2"));
 
   auto* paginaRisultati = new QWidget(pagine_);
+  paginaRisultati->setObjectName(QStringLiteral("PaginaRisultati"));
   auto* lr = new QVBoxLayout(paginaRisultati);
-  lr->addLayout(Selettori({QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15")},
+  lr->addLayout(Selettori(QStringLiteral("Partita"),
+                          {QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15")},
                           partite_, paginaRisultati));
   grigliaRisultati_ = CreaGriglia(kColonne, 16, paginaRisultati);
   lr->addWidget(grigliaRisultati_);
@@ -95,13 +104,15 @@ TFormAnalisiStorica::TFormAnalisiStorica(const T_ArchivioColonne& archivio,
 
   const unsigned valori[3] = {kSegno1, kSegnoX, kSegno2};
   for (int i = 0; i < 3; ++i) {
-    connect(segni_[i], &QToolButton::clicked, this, [this, v = valori[i]] { MostraSegno(v); });
-    connect(partite_[i], &QToolButton::clicked, this, [this, i] { MostraPartita(13 + i); });
+    connect(segni_[i], &QToolButton::toggled, this, [this, v = valori[i]](bool scelto) {
+      if (scelto) MostraSegno(v);
+    });
+    connect(partite_[i], &QToolButton::toggled, this, [this, i](bool scelto) {
+      if (scelto) MostraPartita(13 + i);
+    });
   }
   segni_[0]->setChecked(true);
   partite_[0]->setChecked(true);
-  MostraSegno(kSegno1);
-  MostraPartita(13);
 }
 
 void TFormAnalisiStorica::RigaValori(QTableWidget* g, int riga, const TBloccoValore& v) {

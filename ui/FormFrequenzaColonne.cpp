@@ -18,9 +18,13 @@ TFormFrequenzaColonne::TFormFrequenzaColonne(const T_GestoreListaColonne& lista,
 
   auto* selettori = new QHBoxLayout;
   auto* gruppo = new QButtonGroup(this);
+  // The two views are the user's choice, which the window keeps between
+  // openings; the figures are always those of the list given.
   percentuali_ = new QToolButton(this);
+  percentuali_->setObjectName(QStringLiteral("Percentuali"));
   percentuali_->setText(QStringLiteral("%"));
   valori_ = new QToolButton(this);
+  valori_->setObjectName(QStringLiteral("Valori"));
   valori_->setText(QStringLiteral("Val."));
   for (QToolButton* b : {percentuali_, valori_}) {
     b->setCheckable(true);
@@ -49,10 +53,13 @@ TFormFrequenzaColonne::TFormFrequenzaColonne(const T_GestoreListaColonne& lista,
   layout->addWidget(grigliaRisultati_, 1);
   layout->addWidget(PulsantiStampaEsporta(grigliaSegni_, this));
 
-  connect(percentuali_, &QToolButton::clicked, this, [this] { Mostra(true); });
-  connect(valori_, &QToolButton::clicked, this, [this] { Mostra(false); });
+  connect(percentuali_, &QToolButton::toggled, this, [this](bool scelto) {
+    if (scelto) Mostra(true);
+  });
+  connect(valori_, &QToolButton::toggled, this, [this](bool scelto) {
+    if (scelto) Mostra(false);
+  });
   valori_->setChecked(true);
-  Mostra(false);
 }
 
 void TFormFrequenzaColonne::Mostra(bool percentuali) {

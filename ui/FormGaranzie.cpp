@@ -14,6 +14,7 @@
 #include "core/Contesto.h"
 #include "reduction/Garanzie.h"
 #include "ui/EsportaGriglia.h"
+#include "ui/Finestre.h"
 #include "ui/FormSaver.h"
 #include "ui/FormStampaTabella.h"
 #include "ui/Griglia.h"
@@ -28,6 +29,8 @@ TProgressoGaranzie::TProgressoGaranzie(QWidget* parent) : finestra_(new QProgres
   finestra_->setAutoReset(false);
   finestra_->setMinimumDuration(0);
   finestra_->setRange(0, 100);
+  // Wide enough for its title, which a narrow window would cut.
+  AllargaPerTitolo(finestra_);
   QObject::connect(finestra_, &QProgressDialog::canceled, finestra_, [this] { annullato_ = true; });
 }
 
@@ -112,13 +115,13 @@ void TFormGaranzie::Elabora(const std::array<TListaVincite, 9>& elenco) {
     ImpostaCella(griglia_, r, 0, QString::number(k));
     ImpostaCella(griglia_, r, 1,
                  l.ScVincentiMin == l.ScVincentiMax
-                     ? QString::number(l.ScVincentiMin)
-                     : QStringLiteral("%1-%2").arg(l.ScVincentiMin).arg(l.ScVincentiMax));
+                     ? Intero(l.ScVincentiMin)
+                     : Intero(l.ScVincentiMin) + QLatin1Char('-') + Intero(l.ScVincentiMax));
     ImpostaCella(griglia_, r, 2, Numero(l.Perc, 2));
     if (l.Casi.size() > 1) {
       for (std::size_t v = 0; v < l.Casi.size(); ++v) {
         const int c = 3 + 2 * static_cast<int>(v);
-        ImpostaCella(griglia_, r, c, QString::number(l.Casi[v].ScVincenti));
+        ImpostaCella(griglia_, r, c, Intero(l.Casi[v].ScVincenti));
         griglia_->item(r, c)->setTextAlignment(Qt::AlignCenter);
         ImpostaCella(griglia_, r, c + 1, Numero(l.Casi[v].Perc, 2));
       }

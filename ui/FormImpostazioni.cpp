@@ -188,18 +188,32 @@ void TFormImpostazioni::Cerca() {
   sfondo_->setText(scelto);
 }
 
-void TFormImpostazioni::accept() {
+std::optional<QString> TFormImpostazioni::SfondoScelto() const {
   const QString sfondo = sfondo_->text();
-  if (!QFileInfo(sfondo).isFile()) {
+  if (sfondo.isEmpty() || QFileInfo(sfondo).isFile()) return sfondo;
+  // The program's own picture may not be installed: the main window goes
+  // without a background, and the setting stays for when it is.
+  if (sfondo == Q(copia_.SfondoPredefinito())) return sfondo;
+  // A picture chosen earlier and gone since: no background from now on.
+  if (sfondo == Q(copia_.Sfondo.Testo())) return QString();
+  // A picture named now that does not exist is a mistake to put right.
+  return std::nullopt;
+}
+
+void TFormImpostazioni::accept() {
+  const std::optional<QString> scelto = SfondoScelto();
+  if (!scelto) {
     MessaggioProgramma(this, TipoMessaggio::Attenzione,
                        QStringLiteral("Lo sfondo selezionato non esiste."));
     return;
   }
+  const QString sfondo = *scelto;
   // Everything is checked before anything is stored: a wrong value leaves
-  // the configuration as it was.
+  // the configuration as it was. A picture that is there must load.
   bool portaValida = false;
   const int porta = porta_->text().trimmed().toInt(&portaValida);
-  if (!portaValida || QImage(sfondo).isNull()) {
+  const bool sfondoValido = !QFileInfo(sfondo).isFile() || !QImage(sfondo).isNull();
+  if (!portaValida || !sfondoValido) {
     MessaggioProgramma(this, TipoMessaggio::Errore,
                        QStringLiteral("La porta del proxy non è valida"));
     return;

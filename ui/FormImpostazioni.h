@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <optional>
 
 #include "archive/ArchivioColonne.h"
 #include "core/Configurazione.h"
@@ -48,7 +49,10 @@ class TFormImpostazioni : public QDialog {
 
   // "OK": checks the controls, stores them and saves the configuration. On a
   // wrong value the message is shown and the dialog stays open, with nothing
-  // changed.
+  // changed. A missing background picture never blocks the settings unless
+  // the user has just named it: the program's default picture that is not
+  // installed stays as the setting (the main window shows none), and a
+  // picture chosen earlier that is gone becomes no background.
   void accept() override;
 
  signals:
@@ -57,6 +61,9 @@ class TFormImpostazioni : public QDialog {
 
  private:
   void Cerca();
+  // The background to keep: the picture of the edit, or empty for none;
+  // nothing when the user named a picture that does not exist.
+  std::optional<QString> SfondoScelto() const;
   QWidget* CreaPrincipali();
   QWidget* CreaStampe();
   QWidget* CreaMicrogame();

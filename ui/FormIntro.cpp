@@ -30,7 +30,7 @@ TFormIntro::TFormIntro(const QString& cartellaImmagini, int ritardoMs, QWidget* 
   versione_ = new QLabel(this);
   versione_->setObjectName(QStringLiteral("Versione"));
   versione_->setText(QStringLiteral("Versione ") + QString::fromStdString(TestoVersione()) +
-                     QStringLiteral(" per Windows XP-Windows 10"));
+                     QStringLiteral(" per Linux"));
   if (!haImmagine_) {
     auto* titolo = new QLabel(QStringLiteral("Quorvane Calvendo"), this);
     QFont f = titolo->font();

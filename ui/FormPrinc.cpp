@@ -17,7 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -32,6 +32,7 @@
 #include "ui/ControlliPronostico.h"
 #include "ui/DialoghiColonne.h"
 #include "ui/EditSchedina.h"
+#include "ui/Finestre.h"
 #include "ui/FormAccorpamento.h"
 #include "ui/FormAnalisiStorica.h"
 #include "ui/FormFrequenzaColonne.h"
@@ -54,6 +55,10 @@ namespace {
 
 constexpr const char* kNonDisponibile = "Non ancora disponibile in questa versione";
 
+// The smallest widths of the status line panels; each grows to show its
+// whole text. Panel 4, empty, takes what is left and gives way first.
+constexpr std::array<int, 6> kLarghezzePannelli{60, 60, 60, 60, 0, 150};
+
 QString DaPercorso(const std::filesystem::path& p) {
   return QString::fromStdString(p.string());
 }
@@ -62,20 +67,33 @@ std::filesystem::path APercorso(const QString& s) {
 }
 
 // The main window's background: the picture of the configuration repeated
-// over the whole area, or the window colour when there is none.
-class TSfondo final : public QWidget {
+// over the whole area, or the window colour when there is none. The ticket
+// sits in its middle; when the window is smaller than the ticket, scroll
+// bars reach the rest of it.
+class TSfondo final : public QScrollArea {
  public:
-  explicit TSfondo(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+  explicit TSfondo(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("Sfondo"));
+    setFrameShape(QFrame::NoFrame);
+    setAlignment(Qt::AlignCenter);
+    setWidgetResizable(false);
+  }
   QPixmap Immagine;
+  // Called when the area's size changes.
+  std::function<void()> Ridimensionata;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (Immagine.width() <= 0 || Immagine.height() <= 0) return;
-    QPainter p(this);
+    QPainter p(viewport());
     const int w = Immagine.width();
     const int h = Immagine.height();
-    for (int c = 0; c <= width() / w; ++c)
-      for (int r = 0; r <= height() / h; ++r) p.drawPixmap(c * w, r * h, Immagine);
+    for (int c = 0; c <= viewport()->width() / w; ++c)
+      for (int r = 0; r <= viewport()->height() / h; ++r) p.drawPixmap(c * w, r * h, Immagine);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QScrollArea::resizeEvent(e);
+    if (Ridimensionata) Ridimensionata();
   }
 };
 
@@ -113,12 +131,43 @@ QString SenzaAcceleratore(QString s) {
   return s.remove(QLatin1Char('&'));
 }
 
+// Moves a file into the desktop's trash (its "files" folder, beside "info").
+// Some Qt versions, finding no trash, make "files" and "info" in the current
+// folder, move the file there and report success: a file that did not land in
+// a trash folder ("Trash", ".Trash-<uid>" or ".Trash/<uid>") is put back and
+// the stray folders go again.
+bool SpostaNelCestino(const QString& percorso) {
+  QString nuovo;
+  if (!QFile::moveToTrash(percorso, &nuovo)) return false;
+  const QFileInfo cestinato(nuovo);
+  const QDir files = cestinato.dir();
+  QDir cestino = files;
+  cestino.cdUp();
+  const QString nome = cestino.dirName();
+  QDir sopra = cestino;
+  sopra.cdUp();
+  if (files.dirName() == QStringLiteral("files") &&
+      (nome == QStringLiteral("Trash") || nome.startsWith(QStringLiteral(".Trash-")) ||
+       sopra.dirName() == QStringLiteral(".Trash")))
+    return true;
+  QFile::rename(nuovo, percorso);
+  QFile::remove(cestino.filePath(QStringLiteral("info/") + cestinato.fileName() +
+                                 QStringLiteral(".trashinfo")));
+  cestino.rmdir(QStringLiteral("files"));
+  cestino.rmdir(QStringLiteral("info"));
+  return false;
+}
+
 }  // namespace
 
 QString TitoloFinestraPrincipale(const QString& nomeSistema) {
   QString t = QStringLiteral(" Quorvane Calvendo ") + QString::fromStdString(TestoVersione());
   if (!nomeSistema.isEmpty()) t += QStringLiteral(" - ") + nomeSistema;
   return t;
+}
+
+QString TestoConteggio(qint64 numero) {
+  return QLocale().toString(numero);
 }
 
 QString TestoCosto(double costo, int partecipanti) {
@@ -136,12 +185,16 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   resize(1024, 720);
   SceltaFile = ScegliFile;
 
-  sfondo_ = new TSfondo(this);
+  auto* sfondo = new TSfondo(this);
+  sfondo_ = sfondo;
   setCentralWidget(sfondo_);
-  pannello_ = new QWidget(sfondo_);
+  pannello_ = new QWidget;
   pannello_->setObjectName(QStringLiteral("PannelloSchedina"));
   editSchedina_ = new TEditSchedina(pannello_);
   editSchedina_->move(4, 4);
+  sfondo->setWidget(pannello_);
+  pannello_->setAutoFillBackground(false);
+  sfondo->Ridimensionata = [this] { Disponi(); };
   connect(editSchedina_, &TEditSchedina::PronosticoSegniModificato, this,
           &TFormPrinc::PronosticoModificato);
   connect(editSchedina_, &TEditSchedina::Modificato, this, &TFormPrinc::AcquisisceTutto);
@@ -160,19 +213,22 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   CreaMenu();
   CreaBarraCondizioni();
   CreaPulsantiSchedina();
+  DisponiPulsantiSchedina();
+  connect(editSchedina_, &TEditSchedina::Ridisposto, this, &TFormPrinc::DisponiPulsantiSchedina);
 
   // Status line: the forecast's doubles, triples, exact scores and matches,
-  // an empty panel, then the columns and their cost.
-  const std::array<int, 6> larghezze{60, 60, 60, 60, 200, 150};
+  // an empty panel, then the columns and their cost. The window's frame
+  // resizes it: the corner grip would only take room from the panels.
+  statusBar()->setSizeGripEnabled(false);
   for (std::size_t i = 0; i < pannelli_.size(); ++i) {
     pannelli_[i] = new QLabel(this);
     pannelli_[i]->setObjectName(QStringLiteral("Pannello%1").arg(i));
-    pannelli_[i]->setMinimumWidth(larghezze[i]);
+    pannelli_[i]->setMinimumWidth(kLarghezzePannelli[i]);
     if (i != 4) pannelli_[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     if (i == 5)
-      statusBar()->addPermanentWidget(pannelli_[i], 1);
+      statusBar()->addPermanentWidget(pannelli_[i]);
     else
-      statusBar()->addWidget(pannelli_[i]);
+      statusBar()->addWidget(pannelli_[i], i == 4 ? 1 : 0);
   }
 
   // Messages and questions of the model appear as the program's message boxes.
@@ -247,6 +303,14 @@ void TFormPrinc::CreaMenu() {
           &TFormPrinc::SalvaCome);
   connect(azione(sistemi, "Cance&lla", "Cancella"), &QAction::triggered, this,
           &TFormPrinc::Cancella);
+  // The desktop's usual keys beside the program's own F2 and F3.
+  Azione(QStringLiteral("Nuovo"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_N)});
+  Azione(QStringLiteral("Carica"))
+      ->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_O)});
+  Azione(QStringLiteral("Salva"))
+      ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
+  Azione(QStringLiteral("SalvaCome"))
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   sistemi->addSeparator();
   connect(azione(sistemi, "C&ommento", "Commento"), &QAction::triggered, this,
           &TFormPrinc::Commento);
@@ -306,12 +370,9 @@ void TFormPrinc::CreaMenu() {
   QAction* visualizzaMemoria = azione(visualizza, "Da &Memoria", "VisualizzaMemoria");
   visualizzaMemoria->setIconText(QStringLiteral("Visualizza Colonne"));
   connect(visualizzaMemoria, &QAction::triggered, this,
-          [this] { VisualizzaColonne(Sistema().ListaColonne, contesto_.Configurazione, this); });
-  connect(azione(visualizza, "Da &File", "VisualizzaFile"), &QAction::triggered, this, [this] {
-    ColonneDaFile([this](const T_GestoreListaColonne& l) {
-      VisualizzaColonne(l, contesto_.Configurazione, this);
-    });
-  });
+          [this] { VisualizzaColonneDaMemoria(contesto_, this); });
+  connect(azione(visualizza, "Da &File", "VisualizzaFile"), &QAction::triggered, this,
+          [this] { VisualizzaColonneDaFile(contesto_, this); });
   QMenu* spoglio = colonne->addMenu(QStringLiteral("&Spoglio"));
   QAction* spoglioMemoria = azione(spoglio, "Da &Memoria", "Spoglio", "F7");
   spoglioMemoria->setIconText(QStringLiteral("Spoglio"));
@@ -321,11 +382,9 @@ void TFormPrinc::CreaMenu() {
     PallaStart();
   });
   connect(azione(spoglio, "Da &File", "SpoglioFile"), &QAction::triggered, this, [this] {
-    ColonneDaFile([this](const T_GestoreListaColonne& l) {
-      PallaStop();
-      EseguiSpoglio(contesto_, l, this, formSaver_.get());
-      PallaStart();
-    });
+    PallaStop();
+    EseguiSpoglioDaFile(contesto_, this, formSaver_.get());
+    PallaStart();
   });
   nonDisp(colonne, "Colonna Test", "ColonnaTest");
   connect(azione(colonne, "Salva su Dis&co", "SalvaSuDisco"), &QAction::triggered, this, [this] {
@@ -465,24 +524,17 @@ void TFormPrinc::CreaBarraCondizioni() {
 }
 
 void TFormPrinc::CreaPulsantiSchedina() {
-  auto pulsante = [this](const char* testo, const char* nome, int x, int y) {
+  auto pulsante = [this](const char* testo, const char* nome) {
     auto* b = new QPushButton(QString::fromUtf8(testo), editSchedina_);
     b->setObjectName(QString::fromUtf8(nome));
-    b->setGeometry(x, y, 66, 22);
     return b;
   };
-  const QRect partite = editSchedina_->EditPartite()->geometry();
-  const QRect perc = editSchedina_->GrigliaPercentuali(0)->geometry();
-  const QRect val = editSchedina_->GrigliaValori(0)->geometry();
-
-  QPushButton* incontri = pulsante("Incontri", "Incontri", partite.left(), partite.top() - 28);
+  QPushButton* incontri = pulsante("Incontri", "Incontri");
   incontri->setEnabled(false);
   incontri->setToolTip(QString::fromUtf8(kNonDisponibile));
-  connect(pulsante("Ordina", "Ordina", partite.left() + 70, partite.top() - 28),
-          &QPushButton::clicked, this, &TFormPrinc::Ordina);
-  connect(pulsante("Azzera ", "Azzera", partite.left() + 140, partite.top() - 28),
-          &QPushButton::clicked, this, &TFormPrinc::Azzera);
-  connect(pulsante("Archivio", "Archivio", perc.left(), 8), &QPushButton::clicked, this, [this] {
+  connect(pulsante("Ordina", "Ordina"), &QPushButton::clicked, this, &TFormPrinc::Ordina);
+  connect(pulsante("Azzera ", "Azzera"), &QPushButton::clicked, this, &TFormPrinc::Azzera);
+  connect(pulsante("Archivio", "Archivio"), &QPushButton::clicked, this, [this] {
     TFormAnalisiStorica f(contesto_.Archivio,
                           contesto_.Configurazione.InfoStatistiche.ClasseDiConcorsi, this);
     f.setObjectName(QStringLiteral("FormAnalisiStorica"));
@@ -490,7 +542,7 @@ void TFormPrinc::CreaPulsantiSchedina() {
     f.exec();
     formSaver_->Acquisisce(f);
   });
-  analisi_ = pulsante("Analisi", "Analisi", val.left(), 8);
+  analisi_ = pulsante("Analisi", "Analisi");
   connect(analisi_, &QPushButton::clicked, this, [this] {
     TFormFrequenzaColonne f(Sistema().ListaColonne, this);
     f.setObjectName(QStringLiteral("FormFrequenzaColonne"));
@@ -498,24 +550,12 @@ void TFormPrinc::CreaPulsantiSchedina() {
     f.exec();
     formSaver_->Acquisisce(f);
   });
-  auto didascalia = [this](const char* testo, const QRect& sopra) {
-    auto* l = new QLabel(QString::fromUtf8(testo), editSchedina_);
-    l->setGeometry(sopra.left(), sopra.top() - 18, sopra.width() + 20, 16);
-  };
-  auto* concorso = new QLabel(QStringLiteral("Concorso"), editSchedina_);
-  const QRect numero = editSchedina_->EditNumero()->geometry();
-  concorso->setGeometry(numero.left() - 4, numero.top() - 18, 80, 16);
-  didascalia("Picchetto", perc);
-  didascalia("Valori", val);
+  for (const char* nome : {"Concorso", "Picchetto", "Valori"}) {
+    auto* l = new QLabel(QString::fromUtf8(nome), editSchedina_);
+    l->setObjectName(QStringLiteral("Didascalia") + QString::fromUtf8(nome));
+  }
 
-  // One small analysis button per match, beside its row; the copies follow
-  // the first with the gap between the sections.
-  // The first button is one pixel taller than its copies, so that the copies
-  // fall on the rows of the match grids (one row every kDeltaY pixels).
-  const int x = partite.right() + 3;
-  const int altezza = TEditSchedina::kDeltaY + 1;
-  const int altezzaCopie = altezza - 1;
-  int k = 1;
+  // One small analysis button per match, beside its row.
   for (int pos = 1; pos <= 23; ++pos) {
     if (!PosizioneConPartita(pos)) continue;
     auto* b = new QToolButton(editSchedina_);
@@ -524,12 +564,47 @@ void TFormPrinc::CreaPulsantiSchedina() {
     b->setText(QStringLiteral("?"));
     b->setEnabled(false);
     b->setToolTip(QString::fromUtf8(kNonDisponibile));
+  }
+}
+
+void TFormPrinc::DisponiPulsantiSchedina() {
+  // Measures of the editor at its own size, grown with it.
+  auto s = [this](int pixel) { return editSchedina_->Scala(pixel); };
+  const QRect partite = editSchedina_->EditPartite()->geometry();
+  const QRect perc = editSchedina_->GrigliaPercentuali(0)->geometry();
+  const QRect val = editSchedina_->GrigliaValori(0)->geometry();
+  auto metti = [this](const char* nome, const QRect& r) {
+    if (auto* w = editSchedina_->findChild<QWidget*>(QString::fromUtf8(nome))) w->setGeometry(r);
+  };
+  const QSize pulsante(s(66), s(22));
+  metti("Incontri", QRect(QPoint(partite.left(), partite.top() - s(28)), pulsante));
+  metti("Ordina", QRect(QPoint(partite.left() + s(70), partite.top() - s(28)), pulsante));
+  metti("Azzera", QRect(QPoint(partite.left() + s(140), partite.top() - s(28)), pulsante));
+  metti("Archivio", QRect(QPoint(perc.left(), s(8)), pulsante));
+  metti("Analisi", QRect(QPoint(val.left(), s(8)), pulsante));
+  const QRect numero = editSchedina_->EditNumero()->geometry();
+  metti("DidascaliaConcorso", QRect(numero.left() - s(4), numero.top() - s(18), s(80), s(16)));
+  metti("DidascaliaPicchetto", QRect(perc.left(), perc.top() - s(18), perc.width() + s(20), s(16)));
+  metti("DidascaliaValori", QRect(val.left(), val.top() - s(18), val.width() + s(20), s(16)));
+
+  // The per-match buttons: the copies follow the first with the gap between
+  // the sections. The first button is one pixel taller than its copies, so
+  // that the copies fall on the rows of the match grids (one row every
+  // DeltaY pixels).
+  const int x = partite.right() + 3;
+  const int altezza = editSchedina_->DeltaY() + 1;
+  const int altezzaCopie = altezza - 1;
+  int k = 1;
+  for (int pos = 1; pos <= 23; ++pos) {
+    if (!PosizioneConPartita(pos)) continue;
+    auto* b = editSchedina_->findChild<QToolButton*>(QStringLiteral("BtnPar%1").arg(pos));
+    if (b == nullptr) continue;
     if (k == 1) {
-      b->setGeometry(x, partite.top(), 18, altezza);
+      b->setGeometry(x, partite.top(), s(18), altezza);
     } else {
       b->setGeometry(
           x, (pos / 10) * TEditSchedina::kGapGruppi + partite.top() + (k - 1) * altezzaCopie + 1,
-          20, altezzaCopie);
+          s(20), altezzaCopie);
     }
     ++k;
   }
@@ -554,10 +629,20 @@ void TFormPrinc::CaricaSfondo() {
 
 void TFormPrinc::Disponi() {
   if (!isVisible()) return;
+  // The ticket grows with the window, one step of its row pitch at a time up
+  // to twice its own size, as long as it fits without scroll bars; in a
+  // window smaller than the ticket the area scrolls. The panel is 10 pixels
+  // larger than the editor and sits in the middle of the area.
+  constexpr int deltaYMassimo = 2 * TEditSchedina::kDeltaY;
+  const QSize spazio = static_cast<TSfondo*>(sfondo_)->maximumViewportSize();
+  int deltaY = TEditSchedina::kDeltaY;
+  while (deltaY < deltaYMassimo) {
+    const QSize dimensione = TEditSchedina::Dimensione(deltaY + 1) + QSize(10, 10);
+    if (dimensione.width() > spazio.width() || dimensione.height() > spazio.height()) break;
+    ++deltaY;
+  }
+  editSchedina_->SetDeltaY(deltaY);
   pannello_->resize(editSchedina_->width() + 10, editSchedina_->height() + 10);
-  const int l = (sfondo_->width() - pannello_->width()) / 2;
-  const int t = (sfondo_->height() - pannello_->height()) / 2;
-  pannello_->move(std::max(0, l), std::max(0, t));
 }
 
 void TFormPrinc::resizeEvent(QResizeEvent* e) {
@@ -582,25 +667,36 @@ void TFormPrinc::changeEvent(QEvent* e) {
 // The program's windows ("Form..." dialogs) open at the size the user last
 // gave them, in this run or an earlier one; the size is kept in the bar-layout
 // file. Windows that place and size themselves are left alone.
+//
+// Every other dialog opens in the middle of the main window, each time, and
+// at least as wide as its title. Message boxes are sized only as they show,
+// after this filter: Qt centres them on the window they belong to. The
+// recalculation window places itself beside the main window.
 bool TFormPrinc::eventFilter(QObject* o, QEvent* e) {
   if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
   auto* d = qobject_cast<QDialog*>(o);
-  if (d == nullptr || !d->isWindow() || qobject_cast<QMessageBox*>(d) != nullptr) return false;
+  if (d == nullptr || !d->isWindow()) return false;
+  // A window that closes may have changed the system: the title tells
+  // whether it needs saving.
+  if (e->type() == QEvent::Hide && contesto_.Sistema) setWindowModified(Sistema().Modificato);
+  if (qobject_cast<QMessageBox*>(d) != nullptr) return false;
   const QString nome = d->objectName();
-  static const QStringList fisse{QStringLiteral("FormSviluppo"),
-                                 QStringLiteral("FormRicalcoloAutomatico"),
-                                 QStringLiteral("FormAccorpamento"), QStringLiteral("FormAccorpa")};
-  if (!nome.startsWith(QStringLiteral("Form")) || fisse.contains(nome)) return false;
-  if (d->minimumSize() == d->maximumSize()) return false;  // fixed size
-  QSettings ini(NomeIni(), QSettings::IniFormat);
-  const QString chiave = QStringLiteral("Finestre/") + nome;
-  if (e->type() == QEvent::Hide) {
-    ini.setValue(chiave, d->size());
-  } else if (const QSize s = ini.value(chiave).toSize(); s.isValid()) {
-    // Same centre as Qt gave the window at its first size.
-    const QPoint centro = d->geometry().center();
-    d->resize(s.expandedTo(d->minimumSize()));
-    d->move(centro - d->rect().center());
+  if (nome == QStringLiteral("FormRicalcoloAutomatico")) return false;
+  static const QStringList fisse{QStringLiteral("FormSviluppo"), QStringLiteral("FormAccorpamento"),
+                                 QStringLiteral("FormAccorpa")};
+  if (nome.startsWith(QStringLiteral("Form")) && !fisse.contains(nome) &&
+      d->minimumSize() != d->maximumSize()) {
+    QSettings ini(NomeIni(), QSettings::IniFormat);
+    const QString chiave = QStringLiteral("Finestre/") + nome;
+    if (e->type() == QEvent::Hide) {
+      ini.setValue(chiave, d->size());
+    } else if (const QSize s = ini.value(chiave).toSize(); s.isValid()) {
+      d->resize(s.expandedTo(d->minimumSize()));
+    }
+  }
+  if (e->type() == QEvent::Show) {
+    AllargaPerTitolo(d);
+    if (isVisible()) CentraSullaFinestra(d, this);
   }
   return false;
 }
@@ -640,16 +736,19 @@ void TFormPrinc::showEvent(QShowEvent* e) {
   }
   ImpostaTutto();
   s.Modificato = false;
-  // The window takes the whole screen the first time; afterwards it comes
-  // back where the user left it.
+  // The window opens maximized the first time, the desktop's way (its
+  // title bar stays on the screen); afterwards it comes back where the user
+  // left it.
   QSettings ini(NomeIni(), QSettings::IniFormat);
   const QByteArray geometria = ini.value(QStringLiteral("Finestra/Geometria")).toByteArray();
-  if (geometria.isEmpty() || !restoreGeometry(geometria)) {
-    if (QScreen* schermo = screen()) setGeometry(schermo->availableGeometry());
-  }
+  if (geometria.isEmpty() || !restoreGeometry(geometria))
+    setWindowState(windowState() | Qt::WindowMaximized);
   AggiornaAbilitazioni();
   ImpostaTutto();
   s.Modificato = false;
+  setWindowModified(false);
+  // The forecast is what the user enters most: the keys go there first.
+  editSchedina_->GraphPronostico()->setFocus(Qt::OtherFocusReason);
   if (s.UsaRicalcolo()) ricalcolo_->MostraAccanto();
   Disponi();
 }
@@ -702,9 +801,9 @@ void TFormPrinc::AcquisisceTutto() {
   contesto_.Archivio.ImpostaMaschera(s.Pronostico);
   s.Picchetto = editSchedina_->GetPercentuali();
   s.Valori = editSchedina_->GetValori();
+  s.Modificato = true;
   AggiornaAbilitazioni();
   AggiornaStatusLine();
-  s.Modificato = true;
 }
 
 void TFormPrinc::ImpostaTutto() {
@@ -731,6 +830,7 @@ void TFormPrinc::ImpostaTutto() {
 void TFormPrinc::NumeroConcorsoModificato(const QString& testo) {
   if (const auto n = NumeroConcorsoDaTesto(testo.toStdString())) Sistema().NumeroConcorso = *n;
   Sistema().Modificato = true;
+  setWindowModified(true);
 }
 
 void TFormPrinc::PronosticoModificato() {
@@ -812,7 +912,7 @@ void TFormPrinc::AggiornaStatusLine() {
   T_Sistema& s = Sistema();
   QString colonne = QStringLiteral(" Colonne Finali : ");
   if (s.ListaColonne.NumeroDiColonne >= 1) {
-    colonne += QString::number(s.ListaColonne.NumeroDiColonne) + QStringLiteral(" (€ ") +
+    colonne += TestoConteggio(s.ListaColonne.NumeroDiColonne) + QStringLiteral(" (€ ") +
                TestoCosto(s.ListaColonne.CalcolaCosto(), s.Soci.Numero()) + QStringLiteral(")");
   }
   pannelli_[0]->setText(QStringLiteral(" Doppie : ") + QString::number(NumeroDoppie(s.Pronostico)));
@@ -822,8 +922,18 @@ void TFormPrinc::AggiornaStatusLine() {
   pannelli_[3]->setText(QStringLiteral(" Partite : ") +
                         QString::number(NumeroPartite(s.Pronostico)));
   pannelli_[5]->setText(colonne);
+  // Each panel shows its whole text.
+  for (std::size_t i = 0; i < pannelli_.size(); ++i) {
+    if (i != 4)
+      pannelli_[i]->setMinimumWidth(
+          std::max(kLarghezzePannelli[i], pannelli_[i]->sizeHint().width()));
+  }
+  // "[*]": the desktop's mark of unsaved changes, shown while the system is
+  // modified.
   setWindowTitle(TitoloFinestraPrincipale(
-      QFileInfo(QString::fromStdString(s.NomeSistema)).completeBaseName()));
+                     QFileInfo(QString::fromStdString(s.NomeSistema)).completeBaseName()) +
+                 QStringLiteral("[*]"));
+  setWindowModified(s.Modificato);
 }
 
 // ---------------------------------------------------------------------------
@@ -855,6 +965,7 @@ void TFormPrinc::Nuovo() {
   Sistema().Clear();
   ImpostaTutto();
   Sistema().Modificato = false;
+  setWindowModified(false);
 }
 
 void TFormPrinc::Carica() {
@@ -932,6 +1043,7 @@ bool TFormPrinc::SalvaConNome(const QString& file) {
   ImpostaTutto();
   s.PrimaVoltaSN = false;
   s.Modificato = false;
+  setWindowModified(false);
   return true;
 }
 
@@ -950,23 +1062,28 @@ void TFormPrinc::Cancella() {
     return;
   }
   f.close();
+  // The file goes to the desktop's trash, from where the user can get it
+  // back; only when there is no trash is it deleted for good, after asking
+  // again. Both questions default to "No".
   const QString percorso = QFileInfo(file).absoluteFilePath();
   if (MessaggioProgramma(this, TipoMessaggio::Conferma,
-                         QStringLiteral("Vuoi Cancellare ") + percorso + QStringLiteral("?"),
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) !=
-      QMessageBox::Yes)
+                         QStringLiteral("Vuoi Cancellare ") + percorso +
+                             QStringLiteral("?\n\nIl file sarà spostato nel cestino."),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                         QMessageBox::No) != QMessageBox::Yes)
+    return;
+  if (SpostaNelCestino(percorso)) return;
+  if (!QFileInfo::exists(percorso)) return;  // gone meanwhile
+  if (MessaggioProgramma(this, TipoMessaggio::Conferma,
+                         QStringLiteral("Il cestino non è disponibile: il file ") + percorso +
+                             QStringLiteral(" sarebbe cancellato definitivamente.\n\n"
+                                            "Vuoi Cancellarlo definitivamente?"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
     return;
   if (!QFile::remove(percorso)) {
     MessaggioProgramma(this, TipoMessaggio::Errore,
                        QStringLiteral("Impossibile Cancellare il Sistema"));
   }
-}
-
-void TFormPrinc::ColonneDaFile(const std::function<void(const T_GestoreListaColonne&)>& apri) {
-  // The window works on its own list, read from a column file and merged.
-  T_GestoreListaColonne lista(contesto_);
-  if (!ImpostaDaFile(this, lista, contesto_.Cartelle, nullptr)) return;
-  if (lista.NumeroDiColonne > 0) apri(lista);
 }
 
 void TFormPrinc::Commento() {
@@ -993,6 +1110,7 @@ void TFormPrinc::Commento() {
   if (!t.isEmpty())
     for (const QString& r : t.split(QLatin1Char('\n'))) s.Commento.push_back(r.toStdString());
   s.Modificato = true;
+  setWindowModified(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -1056,6 +1174,7 @@ void TFormPrinc::Ordina() {
   AcquisisceTutto();
   if (OrdinaPartite(this, Sistema().Schedina)) Sistema().Modificato = true;
   ImpostaTutto();
+  setWindowModified(Sistema().Modificato);
 }
 
 // ---------------------------------------------------------------------------

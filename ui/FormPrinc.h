@@ -103,6 +103,8 @@ class TFormPrinc : public QMainWindow {
   void CreaMenu();
   void CreaBarraCondizioni();
   void CreaPulsantiSchedina();
+  // Places the buttons and captions on the editor at its present size.
+  void DisponiPulsantiSchedina();
   void CaricaSfondo();
   void Disponi();
   void AggiornaCondizioni();
@@ -115,8 +117,6 @@ class TFormPrinc : public QMainWindow {
   void RipristinaDisposizione();
   void NumeroConcorsoModificato(const QString& testo);
   void Commento();
-  // A column file chosen by the user, loaded and merged, handed to apri.
-  void ColonneDaFile(const std::function<void(const T_GestoreListaColonne&)>& apri);
   bool SalvaConNome(const QString& file);
   // A command whose window is not part of the program yet: shown, disabled,
   // with a tool tip that says so.
@@ -149,6 +149,10 @@ class TFormPrinc : public QMainWindow {
 // " Quorvane Calvendo " + version, followed by " - " and the system's name
 // when there is one.
 QString TitoloFinestraPrincipale(const QString& nomeSistema);
+
+// A count of columns as the status line writes it: with the locale's
+// thousands separators ("2.332.800").
+QString TestoConteggio(qint64 numero);
 
 // The cost of the columns as the status line writes it: two decimals with the
 // locale's separators, divided among the participants with " 1/" + their

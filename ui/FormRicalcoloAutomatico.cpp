@@ -119,12 +119,21 @@ TFormRicalcoloAutomatico::TFormRicalcoloAutomatico(TContestoProgramma& contesto,
   setMinimumWidth(170);
 
   if (contesto_.Sistema) contesto_.Sistema->FinestraRicalcolo = &progresso_;
+  // The system's own recalculations (after a load, condition previews) take
+  // the same worker path as the main window's edits.
+  contesto_.FinestraPrincipaleAbilitata = [this] {
+    return principale_ == nullptr || principale_->isEnabled();
+  };
+  contesto_.EseguiRicalcolo = [this](T_Sistema&) {
+    EseguiRicalcolo(contesto_, principale_, *this);
+  };
 }
 
 TFormRicalcoloAutomatico::~TFormRicalcoloAutomatico() {
-  if (contesto_.Sistema && contesto_.Sistema->FinestraRicalcolo == &progresso_) {
-    contesto_.Sistema->FinestraRicalcolo = nullptr;
-  }
+  if (contesto_.Sistema && contesto_.Sistema->FinestraRicalcolo != &progresso_) return;
+  if (contesto_.Sistema) contesto_.Sistema->FinestraRicalcolo = nullptr;
+  contesto_.FinestraPrincipaleAbilitata = nullptr;
+  contesto_.EseguiRicalcolo = nullptr;
 }
 
 void TFormRicalcoloAutomatico::MostraAccanto() {
@@ -216,13 +225,10 @@ bool EseguiRicalcolo(TContestoProgramma& contesto, QWidget* finestraPrincipale,
   bool ok = false;
   std::thread lavoro([&] {
     try {
-      // What T_Sistema::Ricalcola does, with the answer of the development.
-      s.SviluppoInRicalcolo = true;
-      ok = s.Sviluppa();
+      ok = s.RicalcolaOra();
     } catch (...) {
       ok = false;
     }
-    s.SviluppoInRicalcolo = false;
     // Queued after every progress report of the development.
     QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
   });

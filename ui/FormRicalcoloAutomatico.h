@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
@@ -24,7 +25,10 @@ class TFormRicalcoloAutomatico : public QDialog {
   Q_OBJECT
  public:
   // The window becomes the current system's recalculation window
-  // (T_Sistema::FinestraRicalcolo) for as long as it exists.
+  // (T_Sistema::FinestraRicalcolo) for as long as it exists, and the
+  // program's way of recalculating: a recalculation the system asks for
+  // itself (after a load, or to preview a condition edit) runs through
+  // EseguiRicalcolo on principale, and only while principale is enabled.
   TFormRicalcoloAutomatico(TContestoProgramma& contesto, QWidget* principale);
   ~TFormRicalcoloAutomatico() override;
 
@@ -93,7 +97,7 @@ class TFormRicalcoloAutomatico : public QDialog {
   void SpegniRicalcolo();
 
   TContestoProgramma& contesto_;
-  QWidget* principale_;
+  QPointer<QWidget> principale_;
   TProgressoRicalcolo progresso_{*this};
   bool inCorso_ = false;
   bool spegniDopo_ = false;  // closed while a recalculation was running

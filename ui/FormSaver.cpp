@@ -1,6 +1,7 @@
 #include "ui/FormSaver.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -169,17 +170,27 @@ bool RipristinaComune(QObject& c, const QString& tipo, const QString& valore) {
   return false;
 }
 
-bool DaRicordare(const QObject& c) {
+constexpr const char* kProprietaRisultato = "calvendoNonRicordare";
+
+// A field the user cannot type into only shows what the window put there.
+bool SoloLettura(const QWidget& c) {
+  if (const auto* e = qobject_cast<const QLineEdit*>(&c)) return e->isReadOnly();
+  if (const auto* sp = qobject_cast<const QAbstractSpinBox*>(&c)) return sp->isReadOnly();
+  return false;
+}
+
+bool DaRicordare(const QWidget& c) {
   const QString nome = c.objectName();
-  return !nome.isEmpty() && !nome.startsWith(QLatin1String("qt_"));
+  return !nome.isEmpty() && !nome.startsWith(QLatin1String("qt_")) && !SoloLettura(c);
 }
 
 // The controls of a window in order, parents before their children, without
-// the windows it opens (dialogs it owns are windows of their own).
+// the windows it opens (dialogs it owns are windows of their own) and without
+// the controls marked as results.
 void RaccogliControlli(const QWidget& w, std::vector<QWidget*>& controlli) {
   for (QObject* o : w.children()) {
     auto* figlio = qobject_cast<QWidget*>(o);
-    if (figlio == nullptr || figlio->isWindow()) continue;
+    if (figlio == nullptr || figlio->isWindow() || DaNonRicordare(*figlio)) continue;
     controlli.push_back(figlio);
     RaccogliControlli(*figlio, controlli);
   }
@@ -198,6 +209,14 @@ QWidget* TrovaControllo(QWidget& finestra, const QString& nome) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+void NonRicordare(QWidget& controllo) {
+  controllo.setProperty(kProprietaRisultato, true);
+}
+
+bool DaNonRicordare(const QWidget& controllo) {
+  return controllo.property(kProprietaRisultato).toBool();
+}
 
 const TDataForm* TFormSaver::Dati(const QString& formName) const {
   for (const TDataForm& f : forms_) {
@@ -235,7 +254,7 @@ void TFormSaver::Ripristina(QWidget& finestra) const {
     const qsizetype fineTipo = fineNome < 0 ? -1 : voce.indexOf(kSeparatore, fineNome + 1);
     if (fineTipo < 0) continue;
     QWidget* c = TrovaControllo(finestra, voce.left(fineNome));
-    if (c == nullptr) continue;
+    if (c == nullptr || !DaRicordare(*c)) continue;
     const QString tipo = voce.mid(fineNome + 1, fineTipo - fineNome - 1);
     const QString valore = voce.mid(fineTipo + 1);
     if (RipristinaComponentiPrivati(*c, tipo, valore)) continue;

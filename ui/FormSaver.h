@@ -27,6 +27,12 @@
 // Controls without an object name, and Qt's own inner parts (names beginning
 // with "qt_"), are not remembered; windows opened by the window are not part
 // of it.
+//
+// Only what the user typed or chose comes back, never what the window worked
+// out: a figure shown in a label, a table or a chart belongs to the columns
+// of the day, and a window opened again on other columns must show its own.
+// A window marks such controls with NonRicordare; an edit or spin box the
+// user cannot type into (read only) is never remembered either.
 #pragma once
 
 #include <QObject>
@@ -41,6 +47,11 @@
 class QWidget;
 
 namespace calvendo::ui {
+
+// A control whose content the window works out (figures, tables, charts),
+// with everything inside it: the keeper neither records it nor gives it back.
+void NonRicordare(QWidget& controllo);
+bool DaNonRicordare(const QWidget& controllo);
 
 // The remembered controls of one window.
 struct TDataForm {

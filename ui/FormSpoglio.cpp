@@ -19,9 +19,11 @@
 #include <QValidator>
 #include <QValueAxis>
 #include <algorithm>
+#include <iterator>
 
 #include "core/Contesto.h"
 #include "reduction/Vincite.h"
+#include "ui/DialoghiColonne.h"
 #include "ui/FormSchedine.h"
 #include "ui/FormVisualizzaColonne.h"
 #include "ui/Messaggi.h"
@@ -101,7 +103,10 @@ class TValidatoreCampo final : public QValidator {
 
 TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, QWidget* parent)
     : QDialog(parent), contesto_(contesto), colonne_(contesto) {
-  if (contesto.Sistema != nullptr) colonne_.ImpostaDaMemoria(contesto.Sistema->ListaColonne.First);
+  if (contesto.Sistema != nullptr) {
+    colonneLette_ = contesto.Sistema->ListaColonne.NumeroDiColonne;
+    accorpamentoInterrotto_ = !colonne_.ImpostaDaMemoria(contesto.Sistema->ListaColonne.First);
+  }
   Costruisci();
 }
 
@@ -109,7 +114,18 @@ TFormSpoglio::TFormSpoglio(TContestoProgramma& contesto, const T_GestoreListaCol
                            QWidget* parent)
     : QDialog(parent), contesto_(contesto), colonne_(contesto) {
   colonne_.Copia(colonne.First);
+  colonneLette_ = colonne_.NumeroDiColonne;
   Costruisci();
+}
+
+void TFormSpoglio::ImpostaColonneLette(std::int64_t lette) {
+  colonneLette_ = lette;
+  MostraColonne();
+}
+
+void TFormSpoglio::MostraColonne() {
+  etichettaColonne_->setText(QStringLiteral("In verifica: ") +
+                             TestoColonneAccorpate(colonneLette_, colonne_.NumeroDiColonne));
 }
 
 void TFormSpoglio::Costruisci() {
@@ -145,6 +161,7 @@ void TFormSpoglio::Costruisci() {
   }
 
   auto* gruppoRis = new QGroupBox(QStringLiteral("Settine per Punteggio"), this);
+  gruppoRis->setObjectName(QStringLiteral("SettinePerPunteggio"));
   auto* grigliaRis = new QGridLayout(gruppoRis);
   for (int i = 0; i < 8; ++i) {
     auto* l = new QLabel(QStringLiteral("0"), gruppoRis);
@@ -181,6 +198,7 @@ void TFormSpoglio::Costruisci() {
   serie->attachAxis(asseValori_);
   chart->legend()->hide();
   grafico_ = new QChartView(chart, this);  // the view owns the chart
+  grafico_->setObjectName(QStringLiteral("Grafico"));
   grafico_->setMinimumSize(320, 240);
 
   azzera_ = new QPushButton(QStringLiteral("Azzera"), this);
@@ -203,12 +221,22 @@ void TFormSpoglio::Costruisci() {
   auto* alto = new QHBoxLayout();
   alto->addWidget(pannello_, 0, Qt::AlignTop);
   alto->addWidget(gruppoColonna, 1);
+  etichettaColonne_ = new QLabel(this);
+  etichettaColonne_->setObjectName(QStringLiteral("ColonneInVerifica"));
+  MostraColonne();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(alto);
-  layout->addWidget(
-      new QLabel(QStringLiteral("Colonne in verifica: %1").arg(colonne_.NumeroDiColonne), this));
+  layout->addWidget(etichettaColonne_);
   layout->addLayout(centro, 1);
   layout->addLayout(pulsanti);
+
+  // What the window works out from its own columns never comes back from an
+  // earlier opening: only the winning column typed by the user does.
+  for (QWidget* risultato :
+       {static_cast<QWidget*>(pannello_), static_cast<QWidget*>(gruppoRis),
+        static_cast<QWidget*>(grafico_), static_cast<QWidget*>(etichettaColonne_)}) {
+    NonRicordare(*risultato);
+  }
 
   connect(azzera_, &QPushButton::clicked, this, [this] {
     for (QLineEdit* c : campi_) {
@@ -220,7 +248,7 @@ void TFormSpoglio::Costruisci() {
   connect(schedine_, &QPushButton::clicked, this, &TFormSpoglio::ApriSchedine);
   connect(debug_, &QPushButton::clicked, this, &TFormSpoglio::ApriDebug);
   connect(chiudi, &QPushButton::clicked, this, &QDialog::accept);
-  EditColonnaModificato();
+  ImpostaAbilitazioni();
 }
 
 void TFormSpoglio::showEvent(QShowEvent* e) {
@@ -229,6 +257,14 @@ void TFormSpoglio::showEvent(QShowEvent* e) {
     contesto_.Condizionamenti->Gestore.ImpostaTuttiNomiEstesi();
   }
   QDialog::showEvent(e);
+  if (!mostrata_) {
+    // The first check, on the winning column as the window opens with it;
+    // the keys go to the first match.
+    mostrata_ = true;
+    EditColonnaModificato();
+    campi_[0]->setFocus(Qt::OtherFocusReason);
+    campi_[0]->selectAll();
+  }
 }
 
 bool TFormSpoglio::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -314,6 +350,8 @@ void TFormSpoglio::MostraRis() {
 }
 
 void TFormSpoglio::EditColonnaModificato() {
+  // Before the window shows, the winning column is still being filled in.
+  if (!mostrata_) return;
   const std::optional<T_Colonna> col = ColonnaVincente();
   spoglioEffettuato_ = col.has_value() && ColonnaVincenteValida(*col);
   if (spoglioEffettuato_) Esegui(*col);
@@ -325,8 +363,27 @@ void TFormSpoglio::ImpostaAbilitazioni() {
     ris_ = TVincite{};
     MostraRis();
   }
-  schedine_->setEnabled(spoglioEffettuato_);
-  debug_->setEnabled(spoglioEffettuato_);
+  // Each button says why it is off. "Schedine" needs a settina with some
+  // score, that is some column; "Debug" a winning column of exactly the
+  // development's length.
+  const QString senzaColonna =
+      QStringLiteral("Scrivere prima la colonna vincente (almeno 3 + 3 + 1 partite).");
+  const bool settine = std::any_of(std::begin(ris_.Punti), std::end(ris_.Punti),
+                                   [](std::int32_t n) { return n > 0; });
+  schedine_->setEnabled(spoglioEffettuato_ && settine);
+  schedine_->setToolTip(!spoglioEffettuato_ ? senzaColonna
+                        : !settine          ? QStringLiteral("Nessuna colonna in verifica.")
+                                            : QString());
+  const std::optional<T_Colonna> col = ColonnaVincente();
+  const int lunghezza = contesto_.LunghezzaColonna();
+  const bool debug = spoglioEffettuato_ && col && contesto_.Condizionamenti != nullptr &&
+                     DebugPossibile(*col, lunghezza);
+  debug_->setEnabled(debug);
+  debug_->setToolTip(!spoglioEffettuato_ ? senzaColonna
+                     : !debug ? QStringLiteral("Il debug richiede una colonna vincente di %1 "
+                                               "partite, come lo sviluppo.")
+                                    .arg(lunghezza)
+                              : QString());
 }
 
 namespace {
@@ -342,12 +399,26 @@ void MostraRicordando(TFormSpoglio& f, TFormSaver* saver) {
 
 void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent, TFormSaver* saver) {
   TFormSpoglio f(contesto, parent);
+  // Stopping the merge stops the command.
+  if (f.AccorpamentoInterrotto()) return;
   MostraRicordando(f, saver);
 }
 
 void EseguiSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
                    QWidget* parent, TFormSaver* saver) {
   TFormSpoglio f(contesto, colonne, parent);
+  MostraRicordando(f, saver);
+}
+
+void EseguiSpoglioDaFile(TContestoProgramma& contesto, QWidget* parent, TFormSaver* saver) {
+  T_GestoreListaColonne lista(contesto);
+  std::optional<TColonneImpostate> impostate;
+  ImpostaDaFile(parent, lista, contesto.Cartelle, nullptr,
+                [&](const TColonneImpostate& c) { impostate = c; });
+  if (!impostate) return;
+  TFormSpoglio f(contesto, lista, parent);
+  lista.Clear();  // the window checks its own copy
+  f.ImpostaColonneLette(impostate->Lette);
   MostraRicordando(f, saver);
 }
 

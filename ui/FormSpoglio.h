@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "core/ArrayPartite.h"
@@ -38,16 +39,28 @@ class TFormSaver;
 // most once) or one outcome name ("0"-"3", "-", "A").
 std::optional<unsigned> LeggiCampoColonna(int partita, const QString& testo);
 
+// The check runs when the window is shown and at every change of the winning
+// column, never before: the control-state keeper gives the winning column back
+// before the window shows, and the figures are always those of this window's
+// columns.
 class TFormSpoglio : public QDialog {
   Q_OBJECT
  public:
   // "Da Memoria": the column set under check is a copy of the current
-  // system's column list, with equal columns merged.
+  // system's column list, with equal columns merged. When the user stops the
+  // merge, AccorpamentoInterrotto tells it and the window must not be shown.
   TFormSpoglio(TContestoProgramma& contesto, QWidget* parent = nullptr);
   // "Da File" (or any list the caller prepared): the column set under check
   // is a copy of colonne, taken as it is.
   TFormSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
                QWidget* parent = nullptr);
+
+  bool AccorpamentoInterrotto() const { return accorpamentoInterrotto_; }
+  // The columns the set had before it was merged (a file's columns as read):
+  // the window says both figures.
+  void ImpostaColonneLette(std::int64_t lette);
+  // "In verifica: 19.024 colonne, 800 dopo l'accorpamento".
+  QLabel* EtichettaColonne() const { return etichettaColonne_; }
 
   // The editor of the refused conditions for "Debugging degli Errori".
   void ImpostaApriEditore(TApriEditoreCondizione apri) { apriEditore_ = std::move(apri); }
@@ -89,12 +102,17 @@ class TFormSpoglio : public QDialog {
   void EditColonnaModificato();
   void ImpostaAbilitazioni();
   void MostraRis();
+  void MostraColonne();
 
   TContestoProgramma& contesto_;
   T_GestoreListaColonne colonne_;
   TApriEditoreCondizione apriEditore_;
   TVincite ris_{};
   bool spoglioEffettuato_ = false;
+  bool mostrata_ = false;  // shown at least once: the check may run
+  bool accorpamentoInterrotto_ = false;
+  std::int64_t colonneLette_ = 0;
+  QLabel* etichettaColonne_ = nullptr;
 
   std::array<QLineEdit*, kNumeroPartite> campi_{};
   std::array<QLabel*, 8> contatori_{};
@@ -108,11 +126,16 @@ class TFormSpoglio : public QDialog {
 };
 
 // "Spoglio" from memory: the check window on the current system's columns,
-// shown modally.
+// merged, shown modally; nothing opens when the user stops the merge.
 void EseguiSpoglio(TContestoProgramma& contesto, QWidget* parent, TFormSaver* saver = nullptr);
 // "Spoglio" on a column set the caller loaded (from a column file, merged as
 // the caller wishes), shown modally.
 void EseguiSpoglio(TContestoProgramma& contesto, const T_GestoreListaColonne& colonne,
                    QWidget* parent, TFormSaver* saver = nullptr);
+// "Spoglio" "Da File": asks for a column file, merges it and checks it. Nothing
+// opens when the user cancels, the file cannot be read or holds no column,
+// or the merge is stopped.
+void EseguiSpoglioDaFile(TContestoProgramma& contesto, QWidget* parent,
+                         TFormSaver* saver = nullptr);
 
 }  // namespace calvendo::ui

@@ -24,6 +24,7 @@
 
 #include "core/Contesto.h"
 #include "reduction/RidEngine.h"
+#include "ui/Finestre.h"
 #include "ui/Messaggi.h"
 
 namespace calvendo::ui {
@@ -260,6 +261,7 @@ bool TFormSviluppo::Avvia() {
   labelStato_->setText(QStringLiteral("Condizionamento in Corso..."));
   labelTempo_->setText(TestoTempo(0));
   ok_->setEnabled(false);
+  AllargaPerTitolo(this);
   adjustSize();
   if (principale_ != nullptr) move(principale_->geometry().center() - rect().center());
 

@@ -2,13 +2,17 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/Configurazione.h"
+#include "core/Contesto.h"
+#include "ui/DialoghiColonne.h"
 
 namespace calvendo::ui {
 
@@ -118,6 +122,7 @@ void TPannelloSchedine::AggiornaSchedine() {
 TFormVisCol::TFormVisCol(const T_GestoreListaColonne& colonne, int colPerSchedina, QWidget* parent)
     : QDialog(parent),
       colonne_(ColonneDiLista(colonne)),
+      colonneLette_(static_cast<std::int64_t>(colonne_.size())),
       colPerSchedina_(std::clamp(colPerSchedina, 1, 2)) {
   setObjectName(QStringLiteral("FormVisCol"));
   setWindowTitle(QStringLiteral("Visualizzazione Colonne"));
@@ -139,9 +144,22 @@ TFormVisCol::TFormVisCol(const T_GestoreListaColonne& colonne, int colPerSchedin
   CreaListaSchedine();
 }
 
+void TFormVisCol::ImpostaColonneLette(std::int64_t lette) {
+  colonneLette_ = lette;
+  MostraRiepilogo();
+}
+
+void TFormVisCol::MostraRiepilogo() {
+  riepilogo_->setText(
+      TestoColonneAccorpate(colonneLette_, static_cast<std::int64_t>(colonne_.size())) +
+      QStringLiteral(" - Schedine: ") +
+      QLocale().toString(
+          static_cast<qulonglong>(NumeroSchedine(colonne_.size(), colPerSchedina_))));
+}
+
 void TFormVisCol::CreaListaSchedine() {
   const std::size_t n = NumeroSchedine(colonne_.size(), colPerSchedina_);
-  riepilogo_->setText(QStringLiteral("Colonne: %1    Schedine: %2").arg(colonne_.size()).arg(n));
+  MostraRiepilogo();
   pannello_->Imposta(
       n, [this](std::size_t i) { return SchedinaDiIndice(colonne_, colPerSchedina_, i); }, nullptr);
 }
@@ -151,9 +169,40 @@ void TFormVisCol::AggiornaSchedine() {
 }
 
 void VisualizzaColonne(const T_GestoreListaColonne& colonne, const TConfigurazione& configurazione,
-                       QWidget* parent) {
+                       QWidget* parent, std::int64_t lette) {
   TFormVisCol f(colonne, ColonnePerSchedina(configurazione), parent);
+  if (lette >= 0) f.ImpostaColonneLette(lette);
   f.exec();
+}
+
+namespace {
+
+using TImposta = std::function<void(T_GestoreListaColonne&,
+                                    const std::function<void(const TColonneImpostate&)>&)>;
+
+// The viewer on the list a loader fills and merges; nothing when the loader
+// gives up (the merge stopped, the file dialog cancelled, no column).
+void VisualizzaImpostate(TContestoProgramma& contesto, QWidget* parent, const TImposta& imposta) {
+  T_GestoreListaColonne lista(contesto);
+  std::optional<TColonneImpostate> impostate;
+  imposta(lista, [&](const TColonneImpostate& c) { impostate = c; });
+  if (!impostate) return;
+  VisualizzaColonne(lista, contesto.Configurazione, parent, impostate->Lette);
+}
+
+}  // namespace
+
+void VisualizzaColonneDaMemoria(TContestoProgramma& contesto, QWidget* parent) {
+  if (contesto.Sistema == nullptr) return;
+  VisualizzaImpostate(contesto, parent, [&](T_GestoreListaColonne& lista, const auto& pronta) {
+    ImpostaDaMemoria(lista, contesto.Sistema->ListaColonne.First, nullptr, pronta);
+  });
+}
+
+void VisualizzaColonneDaFile(TContestoProgramma& contesto, QWidget* parent) {
+  VisualizzaImpostate(contesto, parent, [&](T_GestoreListaColonne& lista, const auto& pronta) {
+    ImpostaDaFile(parent, lista, contesto.Cartelle, nullptr, pronta);
+  });
 }
 
 }  // namespace calvendo::ui

@@ -24,7 +24,8 @@ class QLabel;
 
 namespace calvendo {
 class TConfigurazione;
-}
+class TContestoProgramma;
+}  // namespace calvendo
 
 namespace calvendo::ui {
 
@@ -86,19 +87,34 @@ class TFormVisCol : public QDialog {
   // The window keeps its own copy of the columns.
   TFormVisCol(const T_GestoreListaColonne& colonne, int colPerSchedina, QWidget* parent = nullptr);
 
+  // The columns the set had before it was merged (a file's columns as read):
+  // the summary says both figures.
+  void ImpostaColonneLette(std::int64_t lette);
+
   void CreaListaSchedine();
   void AggiornaSchedine();
   TPannelloSchedine* Pannello() const { return pannello_; }
+  // "19.024 colonne, 800 dopo l'accorpamento - Schedine: 800".
+  QLabel* Riepilogo() const { return riepilogo_; }
 
  private:
+  void MostraRiepilogo();
+
   std::vector<T_Colonna> colonne_;
+  std::int64_t colonneLette_ = 0;
   int colPerSchedina_;
   TPannelloSchedine* pannello_ = nullptr;
   QLabel* riepilogo_ = nullptr;
 };
 
-// Shows a column set in the slip viewer, modally.
+// Shows a column set in the slip viewer, modally. lette: the columns the set
+// had before it was merged (negative: the set as it is).
 void VisualizzaColonne(const T_GestoreListaColonne& colonne, const TConfigurazione& configurazione,
-                       QWidget* parent);
+                       QWidget* parent, std::int64_t lette = -1);
+// "Da Memoria": the current system's columns, merged, in the viewer.
+// "Da File": a column file the user picks, merged. Nothing opens when the
+// user stops the merge (or cancels, or the file has no column).
+void VisualizzaColonneDaMemoria(TContestoProgramma& contesto, QWidget* parent);
+void VisualizzaColonneDaFile(TContestoProgramma& contesto, QWidget* parent);
 
 }  // namespace calvendo::ui

@@ -12,7 +12,11 @@ QTableWidget* CreaGriglia(const QStringList& colonne, int righe, QWidget* parent
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setAlternatingRowColors(true);
-  g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Every column as wide as its widest cell or caption, the last one taking
+  // what is left; the grid asks for the room its columns need.
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  g->horizontalHeader()->setStretchLastSection(true);
+  g->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
   return g;
 }
@@ -25,6 +29,10 @@ void ImpostaCella(QTableWidget* g, int riga, int colonna, const QString& testo) 
     g->setItem(riga, colonna, cella);
   }
   cella->setText(testo);
+}
+
+QString Intero(qint64 v) {
+  return QLocale().toString(v);
 }
 
 QString Numero(double v, int decimali) {

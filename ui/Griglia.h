@@ -13,5 +13,7 @@ QTableWidget* CreaGriglia(const QStringList& colonne, int righe, QWidget* parent
 void ImpostaCella(QTableWidget* g, int riga, int colonna, const QString& testo);
 // A number in the Italian way with the given decimals.
 QString Numero(double v, int decimali);
+// A whole number with the thousands separators ("2.332.800").
+QString Intero(qint64 v);
 
 }  // namespace calvendo::ui

@@ -69,12 +69,15 @@ QMessageBox::Icon Icona(TipoMessaggio tipo) {
 
 QMessageBox::StandardButton MessaggioProgramma(QWidget* parent, TipoMessaggio tipo,
                                                const QString& testo,
-                                               QMessageBox::StandardButtons pulsanti) {
+                                               QMessageBox::StandardButtons pulsanti,
+                                               QMessageBox::StandardButton predefinito) {
   QMessageBox box(Icona(tipo), TitoloMessaggio(tipo), testo, pulsanti, parent);
   for (QAbstractButton* b : box.buttons()) {
     const QString t = TestoPulsante(box.standardButton(b));
     if (!t.isEmpty()) b->setText(t);
   }
+  if (predefinito != QMessageBox::NoButton && box.button(predefinito) != nullptr)
+    box.setDefaultButton(predefinito);
   if (parent == nullptr) {
     if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
       box.adjustSize();

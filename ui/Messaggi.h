@@ -17,10 +17,12 @@ namespace calvendo::ui {
 enum class TipoMessaggio { Attenzione, Errore, Informazione, Conferma };
 
 // Shows the box and returns the button pressed. Questions use Yes|No or
-// Yes|No|Cancel; plain notices use one text and "OK".
+// Yes|No|Cancel; plain notices use one text and "OK". predefinito: the
+// button that Enter presses (Qt's choice when NoButton).
 QMessageBox::StandardButton MessaggioProgramma(
     QWidget* parent, TipoMessaggio tipo, const QString& testo,
-    QMessageBox::StandardButtons pulsanti = QMessageBox::Ok);
+    QMessageBox::StandardButtons pulsanti = QMessageBox::Ok,
+    QMessageBox::StandardButton predefinito = QMessageBox::NoButton);
 
 // The caption of a message box of that kind.
 QString TitoloMessaggio(TipoMessaggio tipo);

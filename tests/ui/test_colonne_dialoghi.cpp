@@ -234,7 +234,7 @@ class TestDialoghiColonne : public QObject {
     T_GestoreListaColonne lista(ambiente);
     QDialog finestra;
     int colonneMostrate = -1;
-    QString nomeSistema;
+    TColonneImpostate impostate;
     TPilota pilota({Scegli(QStringLiteral("SelezionaFileColonnare"), file), [&](QWidget* w) {
                       if (w != &finestra) return false;
                       colonneMostrate = lista.NumeroDiColonne;
@@ -242,12 +242,16 @@ class TestDialoghiColonne : public QObject {
                       return true;
                     }});
     QVERIFY(ImpostaDaFile(nullptr, lista, cartelle, &finestra,
-                          [&](const QString& nome) { nomeSistema = nome; }));
+                          [&](const TColonneImpostate& c) { impostate = c; }));
     QVERIFY(pilota.Finito());
     // The three columns merged into one "1X2" column before the window showed.
     QCOMPARE(colonneMostrate, 1);
     QVERIFY(lista.First->Col == test::P("1X2 1 1 . . . X X 1 . . . 0-0 . ."));
-    QCOMPARE(nomeSistema, QStringLiteral("Sistema Sabato"));
+    QCOMPARE(impostate.NomeSistema, QStringLiteral("Sistema Sabato"));
+    QCOMPARE(impostate.Lette, std::int64_t{3});
+    QCOMPARE(impostate.Accorpate, std::int64_t{1});
+    QCOMPARE(TestoColonneAccorpate(impostate.Lette, impostate.Accorpate),
+             QStringLiteral("3 colonne, 1 dopo l'accorpamento"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
 
     // An empty file shows nothing.
@@ -295,6 +299,40 @@ class TestDialoghiColonne : public QObject {
     QCOMPARE(m.lista.NumeroDiColonne, 1);
     QCOMPARE(indice, static_cast<double>(rimaste));
     QVERIFY(Settine(m.lista) == prima);
+  }
+
+  // The loaders that merge before a window shows give up when the merge is
+  // stopped: the window is not shown and the caller hears of it.
+  void aStoppedMergeShowsNoWindow() {
+    TListaConFinestra m;
+    T_GestoreListaColonne sorgente(m.ambiente);
+    RiempiSettine(sorgente);
+    QDialog finestra;
+    bool mostrata = false;
+    connect(&finestra, &QDialog::finished, this, [&] { mostrata = true; });
+    QTimer::singleShot(0, this, [&] { m.finestra.PulsanteAnnulla()->click(); });
+    bool avvisato = false;
+    QVERIFY(!ImpostaDaMemoria(m.lista, sorgente.First, &finestra,
+                              [&](const TColonneImpostate&) { avvisato = true; }));
+    QVERIFY(!mostrata);
+    QVERIFY(!avvisato);
+    QVERIFY(Settine(m.lista) == Settine(sorgente));
+
+    // The model's own halves say so too.
+    QTimer::singleShot(0, this, [&] { m.finestra.PulsanteAnnulla()->click(); });
+    QVERIFY(!m.lista.ImpostaDaMemoria(sorgente.First));
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.path().toStdString() + "/settine.Bcl";
+    QVERIFY(sorgente.SalvaSuFile(file));
+    QTimer::singleShot(0, this, [&] { m.finestra.PulsanteAnnulla()->click(); });
+    bool annullato = false;
+    std::string errore;
+    QVERIFY(!m.lista.ImpostaDaPercorso(file, &errore, &annullato));
+    QVERIFY(annullato);
+    // Run to the end, the same loaders go on.
+    QVERIFY(m.lista.ImpostaDaPercorso(file, &errore, &annullato));
+    QVERIFY(!annullato);
+    QCOMPARE(m.lista.NumeroDiColonne, 1);
   }
 
   void closingTheWindowStopsTheMerge() {

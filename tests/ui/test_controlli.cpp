@@ -16,6 +16,7 @@
 
 #include "core/Schedina.h"
 #include "tests/ui/AiutiFinestre.h"
+#include "tests/ui/TastiPronostico.h"
 #include "ui/ControlliPronostico.h"
 #include "ui/EditColonna.h"
 #include "ui/EditSchedina.h"
@@ -24,6 +25,7 @@
 
 using namespace calvendo;
 using namespace calvendo::ui;
+using calvendo::test::Premi;
 
 namespace {
 
@@ -43,6 +45,17 @@ void Digita(const QString& testo) {
     QVERIFY(w);
     QTest::keyClick(w, c.toLatin1());
   }
+}
+
+// The signs of matches 1-12, "." for a match without any.
+std::string SegniToStr(const T_Colonna& c) {
+  std::string s;
+  for (int m = 1; m <= 12; ++m) {
+    const unsigned segno = c.Segni[static_cast<std::size_t>(PosizioneDiPartita(m))];
+    if (m > 1) s += ' ';
+    s += segno != 0 ? SegnoToStr(segno) : std::string(".");
+  }
+  return s;
 }
 
 void Invio() {
@@ -197,6 +210,197 @@ class TestControlli : public QObject {
     QTest::mouseClick(&g, Qt::LeftButton, {}, QPoint(5 * g.LCella(), 10));
     QTest::mouseClick(&g, Qt::LeftButton, {}, QPoint(30, g.ACella() + 1));
     QCOMPARE(spia.count(), 2);
+  }
+
+  // ---------------------------------------------------------------------
+  // The forecast grids with the keyboard: keys typed after a click land in
+  // the grid, move its focus cell and toggle marks as the mouse does.
+  void tastiPronostico_data() {
+    QTest::addColumn<QString>("tasti");   // one character a key; see Premi
+    QTest::addColumn<QString>("atteso");  // signs of matches 1-12
+    QTest::addColumn<int>("modifiche");
+    QTest::newRow("1 on match 1") << "1"
+                                  << "1 . . . . . . . . . . ." << 1;
+    QTest::newRow("lower-case x, then 2: a double") << "x2"
+                                                    << "X2 . . . . . . . . . . ." << 2;
+    QTest::newRow("the same sign twice: unchanged") << "XX"
+                                                    << ". . . . . . . . . . . ." << 2;
+    QTest::newRow("Down over the gap to match 7") << "vvvvvv2"
+                                                  << ". . . . . . 2 . . . . ." << 1;
+    QTest::newRow("Enter goes down like Down") << "1>1"
+                                               << "1 1 . . . . . . . . . ." << 2;
+    QTest::newRow("Right and Space") << "rr "
+                                     << "2 . . . . . . . . . . ." << 1;
+    QTest::newRow("Left stops at the first sign") << "llll "
+                                                  << "1 . . . . . . . . . . ." << 1;
+    QTest::newRow("Up from match 2, then Delete") << "v12^d"
+                                                  << ". 12 . . . . . . . . . ." << 2;
+    QTest::newRow("Delete clears the match") << "12d"
+                                             << ". . . . . . . . . . . ." << 3;
+    QTest::newRow("other keys are refused") << "3a-0"
+                                            << ". . . . . . . . . . . ." << 0;
+  }
+  void tastiPronostico() {
+    QFETCH(QString, tasti);
+    QFETCH(QString, atteso);
+    QFETCH(int, modifiche);
+    TGraphPronostico g;
+    g.resize(63, 246);
+    QVERIFY(Mostra(g));
+    QCOMPARE(g.focusPolicy() & Qt::ClickFocus, Qt::ClickFocus);
+    QCOMPARE(g.focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    g.setFocus();
+    QSignalSpy spia(&g, &TGraphPronostico::Modificato);
+    Premi(&g, tasti);
+    QCOMPARE(QString::fromStdString(SegniToStr(g.Pronostico())), atteso);
+    QCOMPARE(spia.count(), modifiche);
+  }
+
+  void tastiPronosticoUscite() {
+    // Up from match 1 and Down from match 12 leave the grid; a click moves
+    // the focus cell where it lands.
+    TGraphPronostico g;
+    g.resize(63, 246);
+    QVERIFY(Mostra(g));
+    QSignalSpy sopra(&g, &TGraphPronostico::UscitaSopra);
+    QSignalSpy sotto(&g, &TGraphPronostico::UscitaSotto);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, CentroSegno(g, 12, 1));
+    QVERIFY(g.hasFocus());
+    QCOMPARE(g.RigaFuoco(), 11);
+    QCOMPARE(g.ColonnaFuoco(), 1);
+    Premi(&g, QStringLiteral("v"));
+    QCOMPARE(sotto.count(), 1);
+    QCOMPARE(g.RigaFuoco(), 11);
+    Premi(&g, QStringLiteral("^^^^^^^^^^^^"));
+    QCOMPARE(g.RigaFuoco(), 0);
+    QCOMPARE(sopra.count(), 1);
+  }
+
+  void tastiRisultati_data() {
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("atteso");  // outcomes of matches 13 / 14 / 15
+    QTest::addColumn<int>("modifiche");
+    QTest::newRow("1-2 with the hyphen") << "1-2"
+                                         << "1-2//" << 1;
+    QTest::newRow("1-2 without it") << "12"
+                                    << "1-2//" << 1;
+    QTest::newRow("two scores") << "0012"
+                                << "0-0,1-2//" << 2;
+    QTest::newRow("A, lower case") << "a"
+                                   << "A//" << 1;
+    QTest::newRow("A while a score is half typed") << "2a"
+                                                   << "A//" << 1;
+    QTest::newRow("3-3 is one of the other scores: A") << "33"
+                                                       << "A//" << 1;
+    QTest::newRow("4 and 9 are no goals") << "1419"
+                                          << "//" << 0;
+    QTest::newRow("Backspace drops the home goals") << "1b23"
+                                                    << "2-3//" << 1;
+    QTest::newRow("Down to match 14") << "v32"
+                                      << "/3-2/" << 1;
+    QTest::newRow("Enter to match 15, Delete clears") << ">>11d"
+                                                      << "//" << 2;
+    QTest::newRow("Right and Space: 0-1") << "r "
+                                          << "0-1//" << 1;
+    QTest::newRow("End and Space: A") << "e "
+                                      << "A//" << 1;
+  }
+  void tastiRisultati() {
+    QFETCH(QString, tasti);
+    QFETCH(QString, atteso);
+    QFETCH(int, modifiche);
+    TGraphPronosticoRisultati g;
+    g.resize(336, 61);
+    QVERIFY(Mostra(g));
+    g.setFocus();
+    QSignalSpy spia(&g, &TGraphPronosticoRisultati::Modificato);
+    Premi(&g, tasti);
+    QStringList esiti;
+    for (std::size_t k = 1; k <= 3; ++k)
+      esiti << QString::fromStdString(RisultatiToStr(g.Pronostico().Risultati[k], 16));
+    QCOMPARE(esiti.join(QLatin1Char('/')), atteso);
+    QCOMPARE(spia.count(), modifiche);
+  }
+
+  void tastiTraLeDueGriglie() {
+    // In the editor the arrows go on from match 12 into the exact scores and
+    // back, and Tab reaches the grids after the team names.
+    TEditSchedina e;
+    connect(&e, &TEditSchedina::PronosticoSegniModificato, &e, &TEditSchedina::ProcModifica);
+    QVERIFY(Mostra(e));
+    TGraphPronostico* segni = e.GraphPronostico();
+    TGraphPronosticoRisultati* risultati = e.GraphPronosticoRisultati();
+    e.EditPartite()->Griglia(3)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), segni);
+    segni->ImpostaCellaFuoco(11, 0);
+    Premi(QApplication::focusWidget(), QStringLiteral("2v"));
+    QCOMPARE(QApplication::focusWidget(), risultati);
+    QCOMPARE(risultati->RigaFuoco(), 0);
+    Premi(QApplication::focusWidget(), QStringLiteral("10^"));
+    QCOMPARE(QApplication::focusWidget(), segni);
+    QCOMPARE(segni->RigaFuoco(), 11);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), risultati);
+    const T_Colonna p = e.Pronostico();
+    QCOMPARE(p.Segni[16], kSegno2);
+    QCOMPARE(p.Risultati[1], static_cast<std::uint16_t>(1u << (IndiceRisultato(1, 0) - 1)));
+    for (int m = 1; m <= kNumeroPartite; ++m) {
+      QCOMPARE(Nome(PartitaSchedina(e.GetSchedina(), m).SquadraCasa), std::string());
+    }
+  }
+
+  void editorIngrandito_data() {
+    QTest::addColumn<int>("deltaY");
+    QTest::newRow("own size") << 20;
+    QTest::newRow("one step larger") << 21;
+    QTest::newRow("half as large again") << 30;
+    QTest::newRow("twice as large") << 40;
+  }
+  void editorIngrandito() {
+    // A larger editor keeps every forecast row level with its match, its
+    // parts inside it and apart, and its size as announced.
+    QFETCH(int, deltaY);
+    TEditSchedina e;
+    e.SetDeltaY(deltaY);
+    QCOMPARE(e.size(), TEditSchedina::Dimensione(deltaY));
+    TEditPartite* partite = e.EditPartite();
+    TGraphPronostico* segni = e.GraphPronostico();
+    TGraphPronosticoRisultati* risultati = e.GraphPronosticoRisultati();
+    auto centroPartita = [&](int m) {
+      TGrigliaCelle* g = partite->Griglia((m - 1) / 6 + 1);
+      const QRect r = g->visualItemRect(g->item((m - 1) % 6, 1));
+      return g->viewport()->mapTo(&e, r.center()).y();
+    };
+    for (int m = 1; m <= 12; ++m) {
+      const int y = segni->y() + segni->AngoloCella(m, 0).y() + 1 + segni->ASegno() / 2;
+      QVERIFY2(std::abs(y - centroPartita(m)) <= 2, qPrintable(QString::number(m)));
+    }
+    QCOMPARE(segni->ASegno(), deltaY);
+    QCOMPARE(risultati->ACella(), deltaY);
+    QCOMPARE(partite->Griglia(1)->rowHeight(0), deltaY);
+    const QList<QWidget*> parti{partite,
+                                segni,
+                                risultati,
+                                e.GrigliaPercentuali(0),
+                                e.GrigliaPercentuali(1),
+                                e.GrigliaValori(0),
+                                e.GrigliaValori(1),
+                                e.SemaforoPronostico(),
+                                e.SemaforoPercentuali(),
+                                e.SemaforoValori(),
+                                e.EditNumero()};
+    for (qsizetype i = 0; i < parti.size(); ++i) {
+      QVERIFY2(e.rect().contains(parti[i]->geometry()), qPrintable(parti[i]->objectName()));
+      for (qsizetype j = i + 1; j < parti.size(); ++j) {
+        QVERIFY2(!parti[i]->geometry().intersects(parti[j]->geometry()),
+                 qPrintable(parti[i]->objectName() + QLatin1Char(' ') + parti[j]->objectName()));
+      }
+    }
+    // The cells still hold their texts: the widest percentage and a sign.
+    QVERIFY(
+        QFontMetrics(e.GrigliaPercentuali(0)->font()).horizontalAdvance(QStringLiteral("999")) <=
+        e.GrigliaPercentuali(0)->columnWidth(0));
   }
 
   // ---------------------------------------------------------------------

@@ -278,6 +278,52 @@ class TestFormSaver : public QObject {
     QCOMPARE(e->text(), QStringLiteral("resta"));
   }
 
+  // What a window works out is never recorded nor given back: a figure in a
+  // label inside a marked group, a read-only edit. The user's choices around
+  // them still are.
+  void resultsAreNeverRemembered() {
+    auto finestra = [](bool marcata, const QString& figura) {
+      auto f = std::make_unique<QDialog>();
+      f->setObjectName(QStringLiteral("FormConti"));
+      auto* gruppo = new QGroupBox(f.get());
+      gruppo->setObjectName(QStringLiteral("Risultati"));
+      if (marcata) NonRicordare(*gruppo);
+      auto* figuraLabel = new QLabel(figura, gruppo);
+      figuraLabel->setObjectName(QStringLiteral("Punti7"));
+      auto* totale = new QLineEdit(figura, f.get());
+      totale->setObjectName(QStringLiteral("Totale"));
+      totale->setReadOnly(true);
+      auto* scelta = new QLineEdit(f.get());
+      scelta->setObjectName(QStringLiteral("Scelta"));
+      return f;
+    };
+    auto testo = [](QDialog& f, const char* nome) {
+      QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(nome));
+      if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+      return qobject_cast<QLineEdit*>(w)->text();
+    };
+    TFormSaver saver;
+    auto prima = finestra(true, QStringLiteral("12"));
+    prima->findChild<QLineEdit*>(QStringLiteral("Scelta"))->setText(QStringLiteral("1X"));
+    saver.Acquisisce(*prima);
+    QCOMPARE(saver.Dati(QStringLiteral("FormConti"))->Data,
+             QStringList{QStringLiteral("Scelta*TEdit*1X")});
+    // Even a record that names them (a window recorded before it marked its
+    // figures) leaves them alone.
+    {
+      auto vecchia = finestra(false, QStringLiteral("12"));
+      vecchia->findChild<QLineEdit*>(QStringLiteral("Totale"))->setReadOnly(false);
+      saver.Acquisisce(*vecchia);
+      QCOMPARE(saver.Dati(QStringLiteral("FormConti"))->Data.size(), 3);
+    }
+    auto dopo = finestra(true, QStringLiteral("4"));
+    dopo->findChild<QLineEdit*>(QStringLiteral("Totale"))->setText(QStringLiteral("4"));
+    saver.Ripristina(*dopo);
+    QCOMPARE(testo(*dopo, "Punti7"), QStringLiteral("4"));
+    QCOMPARE(testo(*dopo, "Totale"), QStringLiteral("4"));
+    QCOMPARE(testo(*dopo, "Scelta"), QString());  // the old window had none typed
+  }
+
   void theProgramsColumnEditorIsRemembered() {
     TFormSaverLoc saver;
     auto finestra = [] {

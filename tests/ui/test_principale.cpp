@@ -12,12 +12,18 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
@@ -27,6 +33,7 @@
 #include "core/Schedina.h"
 #include "tests/Aiuti.h"
 #include "tests/ui/AiutiFinestre.h"
+#include "tests/ui/TastiPronostico.h"
 #include "ui/ControlliPronostico.h"
 #include "ui/EditSchedina.h"
 #include "ui/FormGaranzie.h"
@@ -37,6 +44,7 @@
 using namespace calvendo;
 using namespace calvendo::ui;
 using calvendo::test::P;
+using calvendo::test::Premi;
 using calvendo::test::Rispondi;
 using calvendo::test::RispostaMessaggio;
 
@@ -52,6 +60,11 @@ void CliccaSegno(TGraphPronostico* g, int partita, int segno) {
 void CliccaRisultato(TGraphPronosticoRisultati* g, int partita, int esito) {
   QTest::mouseClick(g, Qt::LeftButton, {},
                     g->AngoloCella(partita, esito) + QPoint(g->LCella() / 2, g->ACella() / 2 + 1));
+}
+
+// The title as the desktop's title bar shows it ("*" for unsaved changes).
+QString TitoloMostrato(const QWidget& w) {
+  return w.windowHandle() ? w.windowHandle()->title() : QString();
 }
 
 struct Ambiente {
@@ -187,7 +200,7 @@ class TestFinestraPrincipale : public QObject {
     QCOMPARE(ultimo.Nome, QStringLiteral("SENZANOME.BVS"));
     QVERIFY(QFile::exists(file));
     QVERIFY(!s.Modificato);
-    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" - Prova")));
+    QCOMPARE(TitoloMostrato(w), QStringLiteral(" Quorvane Calvendo 1.22 - Prova"));
 
     // Saved under its name: "Salva" writes at once.
     CliccaSegno(w.EditSchedina()->GraphPronostico(), 2, 2);
@@ -372,7 +385,7 @@ class TestFinestraPrincipale : public QObject {
     QCOMPARE(s.NumeroConcorso, 7);
     QCOMPARE(ColonnaToStr(w.EditSchedina()->Pronostico()),
              ColonnaToStr(P("1 X 2 1 . . 1 1 1 . . . 1-1 . .")));
-    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" - Riga")));
+    QCOMPARE(TitoloMostrato(w), QStringLiteral(" Quorvane Calvendo 1.22 - Riga"));
     QVERIFY(!s.Modificato);
   }
 
@@ -516,6 +529,359 @@ class TestFinestraPrincipale : public QObject {
     QCOMPARE(voci.front()->text(), QStringLiteral("Conta"));
     voci.front()->trigger();
     QTRY_VERIFY(std::filesystem::exists(cartella / "eseguito"));
+  }
+
+  void aForecastTypedWithTheKeyboardAloneReachesTheSystem() {
+    Ambiente a;
+    a.c.Elaborazione.LunghezzaColonna = 7;
+    T_Sistema& s = *a.c.Sistema;
+    TFormPrinc w(a.c, QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TEditSchedina* e = w.EditSchedina();
+    // The keys go to the forecast from the start.
+    QCOMPARE(QApplication::focusWidget(), e->GraphPronostico());
+    Premi(QStringLiteral("1r "));       // match 1: 1X
+    Premi(QStringLiteral("v2"));        // match 2: 2
+    Premi(QStringLiteral("vvX2"));      // match 4: X2
+    Premi(QStringLiteral("vvv1v1v2"));  // matches 7, 8, 9: 1, 1, 2
+    Premi(QStringLiteral("vvvv"));      // past match 12 into the exact scores
+    QCOMPARE(QApplication::focusWidget(), e->GraphPronosticoRisultati());
+    Premi(QStringLiteral("1-1va"));  // match 13: 1-1, match 14: A
+
+    T_Colonna atteso{};
+    atteso.Segni[1] = kSegno1 | kSegnoX;
+    atteso.Segni[2] = kSegno2;
+    atteso.Segni[4] = kSegnoX | kSegno2;
+    atteso.Segni[11] = kSegno1;
+    atteso.Segni[12] = kSegno1;
+    atteso.Segni[13] = kSegno2;
+    atteso.Risultati[1] = static_cast<std::uint16_t>(1u << (IndiceRisultato(1, 1) - 1));
+    atteso.Risultati[2] = static_cast<std::uint16_t>(1u << 15);
+    QCOMPARE(s.Pronostico, atteso);
+    QVERIFY(s.Modificato);
+    QCOMPARE(w.TestoPannello(0), QStringLiteral(" Doppie : 2"));
+    QCOMPARE(w.TestoPannello(3), QStringLiteral(" Partite : 8"));
+    QVERIFY(w.Azione(QStringLiteral("CalcoloColonne"))->isEnabled());
+
+    // After a click in the team names, a click on the sign grid takes the
+    // keys there.
+    TGrigliaCelle* squadre = e->EditPartite()->Griglia(1);
+    QTest::mouseClick(squadre->viewport(), Qt::LeftButton, {},
+                      squadre->visualItemRect(squadre->item(4, 1)).center());
+    QCOMPARE(QApplication::focusWidget(), squadre);
+    CliccaSegno(e->GraphPronostico(), 5, 0);
+    QCOMPARE(QApplication::focusWidget(), e->GraphPronostico());
+    Premi(QStringLiteral("x"));
+    QCOMPARE(s.Pronostico.Segni[5], std::uint8_t{kSegno1 | kSegnoX});
+
+    // Not one key reached a team name.
+    for (int m = 1; m <= kNumeroPartite; ++m) {
+      QCOMPARE(PartitaSchedina(s.Schedina, m).SquadraCasa.Testo(), std::string());
+      QCOMPARE(PartitaSchedina(s.Schedina, m).SquadraFuoriCasa.Testo(), std::string());
+    }
+    for (int i = 1; i <= 3; ++i) QCOMPARE(e->EditPartite()->Griglia(i)->EditorAperto(), nullptr);
+  }
+
+  void standardKeysActAndTheTitleMarksUnsavedChanges() {
+    Ambiente a;
+    T_Sistema& s = *a.c.Sistema;
+    TFormPrinc w(a.c, QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString file =
+        QString::fromStdString(a.c.Cartelle.Sistemi.string()) + QStringLiteral("/Tasti.Bvs");
+    QStringList dialoghi;
+    QString risposta;
+    w.SceltaFile = [&](QWidget*, const TDialogoFile& d) {
+      dialoghi << d.Titolo;
+      return risposta;
+    };
+    auto tasto = [](QKeyCombination k) {
+      QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    };
+    const QString titolo = QStringLiteral(" Quorvane Calvendo 1.22 - SENZANOME");
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(TitoloMostrato(w), titolo);
+
+    Premi(QStringLiteral("1"));
+    QVERIFY(s.Modificato);
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(TitoloMostrato(w), titolo + QLatin1Char('*'));
+
+    // Ctrl+S: never saved, so it asks for the name; the mark goes.
+    risposta = file;
+    tasto(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(dialoghi, QStringList{QStringLiteral("Salva il Sistema")});
+    QVERIFY(QFile::exists(file));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(TitoloMostrato(w), QStringLiteral(" Quorvane Calvendo 1.22 - Tasti"));
+
+    // A change marks it again; Ctrl+S now writes at once.
+    Premi(QStringLiteral("X"));
+    QVERIFY(w.isWindowModified());
+    tasto(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(dialoghi.size(), 1);
+    QVERIFY(!w.isWindowModified());
+    QVERIFY(!s.Modificato);
+
+    // Ctrl+Shift+S and Ctrl+O open their dialogs (cancelled here), as F3 does.
+    risposta.clear();
+    tasto(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    tasto(Qt::CTRL | Qt::Key_O);
+    tasto(Qt::Key_F3);
+    QCOMPARE(dialoghi.mid(1),
+             (QStringList{QStringLiteral("Salva il Sistema"), QStringLiteral("Caricare il Sistema"),
+                          QStringLiteral("Caricare il Sistema")}));
+
+    // Ctrl+N on a changed system asks first; "No" clears it unsaved.
+    Premi(QStringLiteral("2"));
+    QVERIFY(w.isWindowModified());
+    RispostaMessaggio no;
+    Rispondi(this, QMessageBox::No, no);
+    tasto(Qt::CTRL | Qt::Key_N);
+    QVERIFY(no.Vista);
+    QVERIFY(ColonnaVuota(s.Pronostico));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(TitoloMostrato(w), QStringLiteral(" Quorvane Calvendo 1.22 - SenzaNome"));
+  }
+
+  void theTicketFitsOrScrollsAtAnySize() {
+    Ambiente a;
+    TFormPrinc w(a.c, QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The first start opens maximized, the desktop's way.
+    QVERIFY(w.windowState() & Qt::WindowMaximized);
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(w.minimumSize());
+    QTRY_COMPARE(w.size(), QSize(640, 480));
+    auto* area = w.findChild<QScrollArea*>(QStringLiteral("Sfondo"));
+    QVERIFY(area != nullptr);
+    QWidget* pannello = w.PannelloSchedina();
+    TEditSchedina* e = w.EditSchedina();
+    QCOMPARE(e->DeltaY(), TEditSchedina::kDeltaY);
+
+    // Every match row, with its teams and its forecast, and the three
+    // lights can be scrolled into view whole.
+    auto raggiungibile = [&](QWidget* parte, const QRect& r) {
+      const QRect inPannello(parte->mapTo(pannello, r.topLeft()), r.size());
+      area->ensureVisible(inPannello.center().x(), inPannello.center().y(), r.width() / 2 + 1,
+                          r.height() / 2 + 1);
+      const QRect inVista(pannello->mapTo(area->viewport(), inPannello.topLeft()), r.size());
+      return area->viewport()->rect().contains(inVista);
+    };
+    TGraphPronostico* segni = e->GraphPronostico();
+    TGraphPronosticoRisultati* risultati = e->GraphPronosticoRisultati();
+    for (int m = 1; m <= kNumeroPartite; ++m) {
+      TGrigliaCelle* g = e->EditPartite()->Griglia((m - 1) / 6 + 1);
+      const int r = (m - 1) % 6;
+      const QRect squadre =
+          g->visualItemRect(g->item(r, 0)).united(g->visualItemRect(g->item(r, 2)));
+      QVERIFY2(raggiungibile(g->viewport(), squadre), qPrintable(QString::number(m)));
+      const QRect pronostico =
+          m <= 12
+              ? QRect(segni->AngoloCella(m, 0), QSize(segni->width(), segni->ASegno()))
+              : QRect(risultati->AngoloCella(m, 1), QSize(risultati->width(), risultati->ACella()));
+      QVERIFY2(raggiungibile(m <= 12 ? static_cast<QWidget*>(segni) : risultati, pronostico),
+               qPrintable(QString::number(m)));
+    }
+    for (QWidget* luce : {static_cast<QWidget*>(e->SemaforoPronostico()),
+                          static_cast<QWidget*>(e->SemaforoPercentuali()),
+                          static_cast<QWidget*>(e->SemaforoValori())})
+      QVERIFY(raggiungibile(luce, luce->rect()));
+
+    // In a large window the ticket grows and still needs no scrolling.
+    w.resize(1400, 1000);
+    QTRY_VERIFY(e->DeltaY() > TEditSchedina::kDeltaY);
+    QTRY_COMPARE(area->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    const QRect vista = area->viewport()->rect();
+    const QRect occupato(pannello->mapTo(area->viewport(), QPoint(0, 0)), pannello->size());
+    QVERIFY(vista.contains(occupato));
+    // It takes most of the room in one direction at least.
+    QVERIFY(occupato.width() * 10 > vista.width() * 7 ||
+            occupato.height() * 10 > vista.height() * 7);
+    // And back at the smallest size it is its own size again.
+    w.resize(w.minimumSize());
+    QTRY_COMPARE(e->DeltaY(), TEditSchedina::kDeltaY);
+  }
+
+  void theStatusLineShowsLargeCountsWhole() {
+    Ambiente a;
+    a.c.Configurazione.CostoColonna = 1.0;
+    a.c.Elaborazione.LunghezzaColonna = 7;
+    T_Sistema& s = *a.c.Sistema;
+    TFormPrinc w(a.c, QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(w.minimumSize());
+    const T_Colonna settina = P("1 1 1 . . . 1 1 1 . . . 0-0 . .");
+    for (int i = 0; i < 2'332'800; ++i) s.ListaColonne.AggiungiColonna(settina);
+    w.AggiornaStatusLine();
+    QCOMPARE(w.TestoPannello(5), QStringLiteral(" Colonne Finali : 2.332.800 (€ 2.332.800,00)"));
+    // Every panel is wide enough for its text, at the window's smallest size.
+    QTRY_COMPARE(w.size(), QSize(640, 480));
+    for (int i : {0, 1, 2, 3, 5}) {
+      auto* pannello = w.statusBar()->findChild<QLabel*>(QStringLiteral("Pannello%1").arg(i));
+      QVERIFY(pannello != nullptr);
+      QTRY_VERIFY2(pannello->contentsRect().width() >=
+                       pannello->fontMetrics().horizontalAdvance(pannello->text()),
+                   qPrintable(pannello->text()));
+      QVERIFY(pannello->isVisible());
+      QTRY_VERIFY(w.rect().contains(pannello->mapTo(&w, pannello->rect().bottomRight())));
+    }
+  }
+
+  void cancellaMovesTheFileToTheTrash_data() {
+    QTest::addColumn<bool>("cestino");  // the desktop has a trash
+    QTest::addColumn<int>("prima");     // the answer to "Vuoi Cancellare"
+    QTest::addColumn<int>("seconda");   // the answer to the question without a trash
+    QTest::addColumn<QString>("esito");
+    QTest::newRow("Si: into the trash") << true << int(QMessageBox::Yes) << 0 << "cestino";
+    QTest::newRow("No: kept") << true << int(QMessageBox::No) << 0 << "resta";
+    QTest::newRow("Annulla: kept") << true << int(QMessageBox::Cancel) << 0 << "resta";
+    QTest::newRow("no trash, Si twice: deleted")
+        << false << int(QMessageBox::Yes) << int(QMessageBox::Yes) << "cancellato";
+    QTest::newRow("no trash, then No: kept")
+        << false << int(QMessageBox::Yes) << int(QMessageBox::No) << "resta";
+  }
+  void cancellaMovesTheFileToTheTrash() {
+    QFETCH(bool, cestino);
+    QFETCH(int, prima);
+    QFETCH(int, seconda);
+    QFETCH(QString, esito);
+    // A home and a data folder of this test only: the trash is its own.
+    QTemporaryDir casa;
+    const QString home = casa.path() + QStringLiteral("/home");
+    const QString dati = home + QStringLiteral("/.local/share");
+    QVERIFY(QDir().mkpath(dati));
+    const QByteArray homePrima = qgetenv("HOME");
+    const QByteArray datiPrima = qgetenv("XDG_DATA_HOME");
+    const QString cartellaPrima = QDir::currentPath();
+    // Some Qt versions without a trash put the file into the current folder:
+    // that must be this test's too.
+    QVERIFY(QDir::setCurrent(casa.path()));
+    const auto ripristina = qScopeGuard([&] {
+      QDir::setCurrent(cartellaPrima);
+      qputenv("HOME", homePrima);
+      if (datiPrima.isNull())
+        qunsetenv("XDG_DATA_HOME");
+      else
+        qputenv("XDG_DATA_HOME", datiPrima);
+    });
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dati.toLocal8Bit());
+    if (!cestino) {
+      // A file where the trash folder should be: there is no trash.
+      QFile blocco(dati + QStringLiteral("/Trash"));
+      QVERIFY(blocco.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Sistemi")));
+    const QString file = home + QStringLiteral("/Sistemi/Vecchio.Bvs");
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("sistema");
+    }
+
+    Ambiente a;
+    TFormPrinc w(a.c, QString());
+    w.show();
+    w.SceltaFile = [&](QWidget*, const TDialogoFile& d) {
+      return d.Titolo == QStringLiteral("Cancella Il Sistema") ? file : QString();
+    };
+    // Answers every box while the command runs; the probes end with it.
+    QStringList testi;
+    QList<bool> noPredefinito;
+    {
+      QObject sonde;
+      std::function<void(QMessageBox*)> rispondi = [&](QMessageBox* box) {
+        testi << box->text();
+        noPredefinito << (box->defaultButton() == box->button(QMessageBox::No));
+        const int pulsante = testi.size() == 1 ? prima : seconda;
+        calvendo::test::QuandoAperta<QMessageBox>(&sonde, rispondi);
+        QAbstractButton* b = box->button(QMessageBox::StandardButton(pulsante));
+        (b != nullptr ? b : box->button(QMessageBox::No))->click();
+      };
+      calvendo::test::QuandoAperta<QMessageBox>(&sonde, rispondi);
+      w.Cancella();
+    }
+
+    QVERIFY(!testi.isEmpty());
+    QVERIFY2(testi[0].startsWith(QStringLiteral("Vuoi Cancellare ") + file + QLatin1Char('?')),
+             qPrintable(testi[0]));
+    QCOMPARE(noPredefinito, QList<bool>(testi.size(), true));
+    // Without a trash, "Si" asks again before deleting for good.
+    const bool domandaDefinitiva = !cestino && prima == int(QMessageBox::Yes);
+    QCOMPARE(testi.size(), domandaDefinitiva ? 2 : 1);
+    if (domandaDefinitiva)
+      QVERIFY2(testi[1].contains(QStringLiteral("definitivamente")), qPrintable(testi[1]));
+    const QString cestinato = dati + QStringLiteral("/Trash/files/Vecchio.Bvs");
+    QCOMPARE(QFile::exists(file), esito == QStringLiteral("resta"));
+    QCOMPARE(QFile::exists(cestinato), esito == QStringLiteral("cestino"));
+    if (esito == QStringLiteral("cestino")) {
+      QVERIFY(QFile::exists(dati + QStringLiteral("/Trash/info/Vecchio.Bvs.trashinfo")));
+      QFile f(cestinato);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), QByteArray("sistema"));
+    }
+    // Nothing was left anywhere else.
+    QVERIFY(!QFileInfo::exists(casa.path() + QStringLiteral("/files")));
+    QVERIFY(!QFileInfo::exists(casa.path() + QStringLiteral("/info")));
+  }
+
+  void dialogsOpenInTheMiddleOfTheMainWindow() {
+    Ambiente a;
+    TFormPrinc w(a.c, QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setWindowState(Qt::WindowNoState);
+    // Away from the screen's corner, inside the screen (dialogs are kept on it).
+    w.setGeometry(60, 40, 700, 520);
+    QTRY_COMPARE(w.geometry(), QRect(60, 40, 700, 520));
+    auto vicino = [&](const QRect& finestra) {
+      return (finestra.center() - w.frameGeometry().center()).manhattanLength() <= 4;
+    };
+    // The comment window, twice: the second time at the size it was left
+    // with, in the middle all the same.
+    QList<QRect> viste;
+    QList<QSize> dimensioni;
+    for (const QSize nuova : {QSize(500, 380), QSize(430, 310)}) {
+      calvendo::test::QuandoAperta<QDialog>(this, [&](QDialog* d) {
+        viste << d->frameGeometry();
+        dimensioni << d->size();
+        d->resize(nuova);
+        d->reject();
+      });
+      w.Azione(QStringLiteral("Commento"))->trigger();
+    }
+    QCOMPARE(viste.size(), 2);
+    QCOMPARE(dimensioni[1], QSize(500, 380));
+    for (const QRect& r : viste)
+      QVERIFY2(vicino(r), qPrintable(QStringLiteral("%1,%2").arg(r.x()).arg(r.y())));
+
+    // A question of the main window.
+    a.c.Sistema->Modificato = true;
+    QRect domanda;
+    calvendo::test::QuandoAperta<QMessageBox>(this, [&](QMessageBox* box) {
+      domanda = box->frameGeometry();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    w.Nuovo();
+    QVERIFY(vicino(domanda));
+
+    // The progress window of the guarantees shows its whole title.
+    TProgressoGaranzie progresso(&w);
+    progresso.Inizia("Calcolo");
+    QProgressDialog* f = progresso.Finestra();
+    QVERIFY(f->isVisible());
+    QFont grassetto = QApplication::font();
+    grassetto.setBold(true);
+    QVERIFY(f->width() >= QFontMetrics(grassetto).horizontalAdvance(f->windowTitle()) + 100);
+    QVERIFY(vicino(f->frameGeometry()));
+    progresso.Termina();
   }
 
   void barLayoutIsKeptInTheIniFile() {

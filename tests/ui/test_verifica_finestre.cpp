@@ -357,12 +357,14 @@ class TestFinestreSpoglio : public QObject {
     QCOMPARE(f.Colonne().NumeroDiColonne, 3);
     QVERIFY(!f.PulsanteSchedine()->isEnabled());
 
-    // A full 15-match result is longer than the development: no debug.
+    // A full 15-match result is longer than the development: no debug. The
+    // button is off and says why; asked all the same, the window refuses.
     const QStringList pieno =
         QStringLiteral("1 1 1 2 X 1 X X 1 1 2 X 0-0 1-1 A").split(QLatin1Char(' '));
     for (int p = 1; p <= 15; ++p) f.Campo(p)->setText(pieno[p - 1]);
     QVERIFY(f.SpoglioEffettuato());
-    QVERIFY(f.PulsanteDebug()->isEnabled());
+    QVERIFY(!f.PulsanteDebug()->isEnabled());
+    QVERIFY(f.PulsanteDebug()->toolTip().contains(QStringLiteral("7 partite")));
     QString messaggio;
     QuandoModale(this, [&](QWidget* w) {
       if (auto* m = qobject_cast<QMessageBox*>(w)) {
@@ -370,7 +372,7 @@ class TestFinestreSpoglio : public QObject {
         m->accept();
       }
     });
-    QTest::mouseClick(f.PulsanteDebug(), Qt::LeftButton);
+    f.ApriDebug();
     QCOMPARE(messaggio, QStringLiteral("Il debug non può essere effettuato su colonne con "
                                        "lunghezza superiore a quella usata per lo sviluppo."));
 
@@ -391,6 +393,8 @@ class TestFinestreSpoglio : public QObject {
         QStringLiteral("1 1 1 . . . X X 1 . . . 0-0 . .").split(QLatin1Char(' '));
     for (int p = 1; p <= 15; ++p) f.Campo(p)->setText(sette[p - 1]);
     QVERIFY(f.SpoglioEffettuato());
+    QVERIFY(f.PulsanteDebug()->isEnabled());
+    QVERIFY(f.PulsanteDebug()->toolTip().isEmpty());
     bool debug = false;
     QuandoModale(this, [&](QWidget* w) {
       if (auto* d = qobject_cast<TFormDebug*>(w)) {
