@@ -78,7 +78,7 @@ QWidget* Fuoco(QWidget& finestra) {
   return f != nullptr && f->window() == &finestra ? f : &finestra;
 }
 
-// The main window takes the keys again once a window over it has closed (the
+// A window takes the keys again, as when a window over it has closed (the
 // desktop's window manager does it; the offscreen platform needs telling).
 bool Riattiva(QWidget& finestra) {
   finestra.activateWindow();
@@ -100,14 +100,18 @@ void ComandoDaTastiera(QWidget& principale, char menu, const std::vector<char>& 
 }
 
 // Types the file's path into the program's file dialog and confirms it. The
-// dialog's completion, which depends on when its folder listing arrives, is
-// left out: the keys give exactly the path. A dialog that stays open is
-// closed, so that the test goes on and fails.
+// dialog has the keys, as for a user: an edit without them is rewritten by
+// the dialog with what its list selects as the path is typed. Its
+// completion, which depends on when the folder listing arrives, is left
+// out. A dialog that stays open is closed, so that the test goes on and
+// fails.
 void ScegliFileDaTastiera(QFileDialog* d, const std::filesystem::path& file) {
   auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   QVERIFY(nome != nullptr);
   nome->setCompleter(nullptr);
+  QVERIFY(Riattiva(*d));
   nome->setFocus();
+  QVERIFY(nome->hasFocus());
   QTest::keyClicks(nome, QString::fromStdString(file.string()));
   QCOMPARE(nome->text(), QString::fromStdString(file.string()));
   QTest::keyClick(nome, Qt::Key_Return);
@@ -117,8 +121,8 @@ void ScegliFileDaTastiera(QFileDialog* d, const std::filesystem::path& file) {
   }
 }
 
-// Answers with "OK" any message box that opens while it lives, and counts
-// them: an unexpected message fails the test instead of blocking it.
+// Closes any message box that opens while it lives and keeps its text: an
+// unexpected message fails the test instead of blocking it.
 class TMessaggiInattesi {
  public:
   TMessaggiInattesi() {
@@ -138,7 +142,8 @@ class TMessaggiInattesi {
 };
 
 // Types the winning column match by match: the keys for a match, then the
-// down arrow to the next one (the field's old text goes when typing over it).
+// down arrow to the next one. The window selects the text of the field it
+// moves to, so typing replaces what was there.
 void ScriviColonnaVincente(TFormSpoglio* f, const QString& colonna) {
   const QStringList campi = colonna.split(QLatin1Char(' '));
   QCOMPARE(campi.size(), 15);
@@ -146,7 +151,6 @@ void ScriviColonnaVincente(TFormSpoglio* f, const QString& colonna) {
   for (int p = 1; p <= 15; ++p) {
     QLineEdit* campo = f->Campo(p);
     QCOMPARE(f->focusWidget(), static_cast<QWidget*>(campo));
-    campo->selectAll();
     if (campi[p - 1] == QStringLiteral("."))
       QTest::keyClick(campo, Qt::Key_Delete);
     else
