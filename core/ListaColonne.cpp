@@ -283,15 +283,9 @@ bool T_GestoreListaColonne::CaricaDaFile(TFileBinario& f, bool sviluppo, std::st
     } else {
       ++totale;
     }
-    if (totale > massimo) {
-      // Count the rest too, so the user learns how many were asked for.
-      while (f.Leggi(col)) {
-        if (sviluppo && ColonnaBenFormata(col)) totale += ContaColonne(col, lunghezza);
-        if (!sviluppo) ++totale;
-      }
-      return fallito(MessaggioMemoriaEsaurita(totale, massimo));
-    }
   }
+  // The whole file is counted, so the user learns how many were asked for.
+  if (totale > massimo) return fallito(MessaggioMemoriaEsaurita(totale, massimo));
 
   // Second pass: the columns go into a new list, which replaces this one only
   // when the whole file is in.

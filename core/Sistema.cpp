@@ -1,6 +1,5 @@
 #include "core/Sistema.h"
 
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -175,14 +174,9 @@ bool DestinazioneSospetta(const std::filesystem::path& file,
   if (ec) return true;
   const auto percorso = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
   if (ec) return true;
-  // Inside the folder: the folder's components are a prefix of the file's.
-  auto c = cartella.begin();
-  auto p = percorso.begin();
-  for (; c != cartella.end(); ++c, ++p) {
-    if (c->empty() && std::next(c) == cartella.end()) break;  // trailing separator
-    if (p == percorso.end() || *p != *c) return true;
-  }
-  return false;
+  // Inside the folder: the path from the folder to the file never climbs out.
+  const auto relativo = percorso.lexically_relative(cartella);
+  return relativo.empty() || *relativo.begin() == "..";
 }
 
 int T_Sistema::TAmbienteSistema::LunghezzaColonna() const {

@@ -384,6 +384,9 @@ class T_Sistema final : public T_Sistema_Common {
     return SviluppoInRicalcolo ? FinestraRicalcolo : FinestraSviluppo;
   }
   void Avviso(TipoAvviso tipo, const std::string& testo);
+  // True when colonne columns fit in memory; otherwise the user is told
+  // "Memoria Esaurita." with the figures.
+  bool EntraInMemoria(std::int64_t colonne);
   bool SviluppaPronostico();
   bool SviluppaFile();
   bool ScriviFile(TFileBinario& f, bool conColonne, std::string& errore) const;

@@ -134,12 +134,7 @@ bool T_Sistema::Riduci(std::int64_t* scoperte) {
   const int lunghezzaExtra =
       condizionato ? Elaborazione.LunghezzaColonna : Elaborazione.PartiteDaIndovinare;
   T_GestoreListaColonne extra(ListaColonne.Ambiente());
-  const std::int64_t nExtra = ContaColonne(Pronostico, lunghezzaExtra);
-  const std::int64_t massimo = ListaColonne.Ambiente().ColonneMassime();
-  if (nExtra > massimo) {
-    Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(nExtra, massimo));
-    return false;
-  }
+  if (!EntraInMemoria(ContaColonne(Pronostico, lunghezzaExtra))) return false;
   std::int64_t nulla = 0;
   try {
     const bool finito = EnumeraColonne(
@@ -171,6 +166,13 @@ bool T_Sistema::Riduci(std::int64_t* scoperte) {
   return ok;
 }
 
+bool T_Sistema::EntraInMemoria(std::int64_t colonne) {
+  const std::int64_t massimo = ListaColonne.Ambiente().ColonneMassime();
+  if (colonne <= massimo) return true;
+  Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(colonne, massimo));
+  return false;
+}
+
 bool T_Sistema::SviluppaPronostico() {
   CountStep = 0;
   const int lunghezza = Elaborazione.LunghezzaColonna;
@@ -183,8 +185,7 @@ bool T_Sistema::SviluppaPronostico() {
   // not fit in memory is refused before the first one is made; with them the
   // list is watched as it grows.
   const std::int64_t massimo = ListaColonne.Ambiente().ColonneMassime();
-  if ((!usaCondizioni || !SistemaCondizionato()) && ColonneTotali > massimo) {
-    Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(ColonneTotali, massimo));
+  if ((!usaCondizioni || !SistemaCondizionato()) && !EntraInMemoria(ColonneTotali)) {
     if (IProgressoSviluppo* p = Finestra()) p->Termina();
     return false;
   }
@@ -257,10 +258,9 @@ bool T_Sistema::SviluppaFile() {
   T_GestoreCondizionamenti& g = Condizionamenti().Gestore;
   const bool usaCondizioni = Elaborazione.UsaCondizionamenti;
   const std::int64_t massimo = ListaColonne.Ambiente().ColonneMassime();
-  if ((!usaCondizioni || !SistemaCondizionato()) && ColonneTotali > massimo) {
+  if ((!usaCondizioni || !SistemaCondizionato()) && !EntraInMemoria(ColonneTotali)) {
     ListaColonne.Clear();
     SviluppoEffettuato = false;
-    Avviso(TipoAvviso::Errore, MessaggioMemoriaEsaurita(ColonneTotali, massimo));
     return false;
   }
   IProgressoSviluppo* p = Finestra();
