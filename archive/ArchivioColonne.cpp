@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

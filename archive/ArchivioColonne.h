@@ -13,7 +13,7 @@
 
 #include "archive/Concorso.h"
 #include "archive/RicercaConcorso.h"
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 
 namespace calvendo {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Data.h"
+#include "model/Data.h"
 
 namespace calvendo {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "core/Colonna.h"
-#include "core/FileBinario.h"
-#include "core/TestoCorto.h"
-#include "core/Vettore.h"
+#include "model/Colonna.h"
+#include "model/FileBinario.h"
+#include "model/TestoCorto.h"
+#include "model/Vettore.h"
 
 namespace calvendo {
 

@@ -8,8 +8,8 @@
 
 #include "archive/ArchivioColonne.h"
 #include "archive/RicercaConcorso.h"
-#include "core/ListaColonne.h"
-#include "core/Vettore.h"
+#include "model/ListaColonne.h"
+#include "model/Vettore.h"
 
 namespace calvendo {
 

@@ -4,7 +4,7 @@
 
 #include "archive/ArchivioColonne.h"
 #include "archive/RicercaConcorso.h"
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

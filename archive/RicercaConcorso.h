@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "archive/Concorso.h"
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/Notazione.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 
 namespace calvendo::bench {
 

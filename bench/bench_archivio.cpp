@@ -14,7 +14,7 @@
 #include "archive/ArchivioColonne.h"
 #include "archive/FreqRitSegni.h"
 #include "archive/FrequenzeRitardi.h"
-#include "core/Data.h"
+#include "model/Data.h"
 #include "tests/FixtureArchivio.h"
 
 using namespace calvendo;

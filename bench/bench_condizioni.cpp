@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "tests/ProvaCondizioni.h"
 
 using namespace calvendo;

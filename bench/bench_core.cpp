@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/Notazione.h"
-#include "core/Enumerazione.h"
-#include "core/ListaColonne.h"
+#include "model/Enumerazione.h"
+#include "model/ListaColonne.h"
 
 using namespace calvendo;
 

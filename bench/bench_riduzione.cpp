@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 
 #include "cli/Notazione.h"
-#include "core/Enumerazione.h"
-#include "core/ListaColonne.h"
+#include "model/Enumerazione.h"
+#include "model/ListaColonne.h"
 #include "reduction/Garanzie.h"
 
 namespace calvendo::cli {

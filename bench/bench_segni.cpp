@@ -10,7 +10,7 @@
 #include "cli/Notazione.h"
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniSegni.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 
 using namespace calvendo;
 

@@ -18,8 +18,8 @@
 
 #include "cli/Notazione.h"
 #include "conditions/CondizioniSegni.h"
-#include "core/Enumerazione.h"
-#include "core/Sistema.h"
+#include "document/Sistema.h"
+#include "model/Enumerazione.h"
 
 using namespace calvendo;
 

@@ -16,9 +16,9 @@
 #include "cli/Notazione.h"
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniSegni.h"
-#include "core/Data.h"
-#include "core/Enumerazione.h"
-#include "core/ListaColonne.h"
+#include "model/Data.h"
+#include "model/Enumerazione.h"
+#include "model/ListaColonne.h"
 #include "reduction/Garanzie.h"
 
 namespace calvendo::cli {

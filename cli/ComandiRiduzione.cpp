@@ -13,10 +13,10 @@
 
 #include "cli/Notazione.h"
 #include "conditions/Condizionamenti.h"
-#include "core/Elaborazione.h"
-#include "core/Enumerazione.h"
-#include "core/ListaColonne.h"
-#include "core/Sistema.h"
+#include "document/Elaborazione.h"
+#include "document/Sistema.h"
+#include "model/Enumerazione.h"
+#include "model/ListaColonne.h"
 #include "reduction/Garanzie.h"
 #include "reduction/Vincite.h"
 

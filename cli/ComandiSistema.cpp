@@ -23,11 +23,11 @@
 #include "conditions/CondizioniPreset.h"
 #include "conditions/CondizioniSegni.h"
 #include "conditions/CondizioniValori.h"
-#include "core/Cartelle.h"
-#include "core/Configurazione.h"
-#include "core/Data.h"
-#include "core/Schedina.h"
-#include "core/Sistema.h"
+#include "document/Configurazione.h"
+#include "document/Schedina.h"
+#include "document/Sistema.h"
+#include "model/Cartelle.h"
+#include "model/Data.h"
 
 namespace calvendo::cli {
 

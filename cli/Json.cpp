@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/Codifica.h"
+#include "model/Codifica.h"
 
 namespace calvendo::cli {
 

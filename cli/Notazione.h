@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 
 namespace calvendo::cli {
 

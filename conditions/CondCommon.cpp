@@ -1,7 +1,7 @@
 #include "conditions/CondCommon.h"
 
 #include "conditions/Gestore.h"
-#include "core/Codifica.h"
+#include "model/Codifica.h"
 
 namespace calvendo {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Colonna.h"
-#include "core/FileBinario.h"
+#include "model/Colonna.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

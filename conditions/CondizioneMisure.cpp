@@ -4,7 +4,7 @@
 
 #include "archive/ArchivioColonne.h"
 #include "conditions/Gestore.h"
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo {
 

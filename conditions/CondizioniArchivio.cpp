@@ -14,7 +14,7 @@
 #include "archive/RicercaConcorso.h"
 #include "conditions/Gestore.h"
 #include "conditions/Registrazioni.h"
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo {
 

@@ -14,8 +14,8 @@
 #include "conditions/ListaCondizioni.h"
 #include "conditions/Punteggio.h"
 #include "conditions/PunteggioInt.h"
-#include "core/TestoCorto.h"
-#include "core/Vettore.h"
+#include "model/TestoCorto.h"
+#include "model/Vettore.h"
 
 namespace calvendo {
 

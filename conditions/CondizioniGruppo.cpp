@@ -8,8 +8,8 @@
 #include "conditions/CondizioneMisure.h"
 #include "conditions/Gestore.h"
 #include "conditions/Link.h"
-#include "core/Codifica.h"
-#include "core/ListaColonne.h"
+#include "model/Codifica.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo {
 

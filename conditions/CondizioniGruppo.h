@@ -30,7 +30,7 @@
 #include "conditions/ListaCondizioni.h"
 #include "conditions/Punteggio.h"
 #include "conditions/PunteggioInt.h"
-#include "core/TestoCorto.h"
+#include "model/TestoCorto.h"
 
 namespace calvendo {
 

@@ -7,7 +7,7 @@
 #include "conditions/CondizioniGruppo.h"
 #include "conditions/Gestore.h"
 #include "conditions/Link.h"
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo {
 

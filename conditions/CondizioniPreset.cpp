@@ -6,8 +6,8 @@
 #include "archive/ArchivioColonne.h"
 #include "conditions/Gestore.h"
 #include "conditions/Link.h"
-#include "core/Codifica.h"
-#include "core/Versione.h"
+#include "model/Codifica.h"
+#include "model/Versione.h"
 
 namespace calvendo {
 

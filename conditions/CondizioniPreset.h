@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "conditions/CondCommon.h"
-#include "core/TestoCorto.h"
+#include "model/TestoCorto.h"
 
 namespace calvendo {
 

@@ -6,7 +6,7 @@
 #include "conditions/Errore.h"
 #include "conditions/Gestore.h"
 #include "conditions/Registrazioni.h"
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo {
 

@@ -17,7 +17,7 @@
 #include "conditions/CondizioneMisure.h"
 #include "conditions/ListaCondizioni.h"
 #include "conditions/PunteggioInt.h"
-#include "core/ArrayPartite.h"
+#include "model/ArrayPartite.h"
 
 namespace calvendo {
 

@@ -22,9 +22,9 @@
 #include "conditions/Errore.h"
 #include "conditions/Link.h"
 #include "conditions/MisureSegni.h"
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
-#include "core/FileBinario.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

@@ -13,7 +13,7 @@
 #include "archive/FrequenzeRitardi.h"
 #include "conditions/Errore.h"
 #include "conditions/Punteggio.h"
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

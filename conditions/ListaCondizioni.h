@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "conditions/CondCommon.h"
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 
 namespace calvendo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 
 namespace calvendo {
 

@@ -7,8 +7,8 @@
 #include "conditions/CondizioniArchivio.h"
 #include "conditions/CondizioniSegni.h"
 #include "conditions/CondizioniValori.h"
-#include "core/Data.h"
 #include "fuzz/Banco.h"
+#include "model/Data.h"
 
 namespace calvendo::fuzz {
 

@@ -15,8 +15,8 @@
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniGruppo.h"
 #include "conditions/CondizioniPreset.h"
-#include "core/AmbienteColonne.h"
-#include "core/ListaColonne.h"
+#include "model/AmbienteColonne.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo::fuzz {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Configurazione.h"
+#include "document/Configurazione.h"
 #include "fuzz/Banco.h"
 #include "fuzz/Esempi.h"
 

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "archive/FreqRitSegni.h"
-#include "core/Enumerazione.h"
-#include "core/ListaColonne.h"
 #include "fuzz/Banco.h"
 #include "fuzz/Esempi.h"
+#include "model/Enumerazione.h"
+#include "model/ListaColonne.h"
 
 using namespace calvendo;
 using namespace calvendo::fuzz;

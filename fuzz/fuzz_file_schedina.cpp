@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Schedina.h"
+#include "document/Schedina.h"
 #include "fuzz/Banco.h"
 
 #ifdef CALVENDO_FUZZ_DATI_REALI

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Sistema.h"
+#include "document/Sistema.h"
 #include "fuzz/Banco.h"
 #include "fuzz/Esempi.h"
 

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Codifica.h"
-#include "core/Translator.h"
 #include "fuzz/Banco.h"
+#include "model/Codifica.h"
+#include "model/Translator.h"
 
 using namespace calvendo;
 using namespace calvendo::fuzz;

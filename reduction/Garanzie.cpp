@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "reduction/Vincite.h"
 
 namespace calvendo {
@@ -54,17 +54,6 @@ bool CalcolaGaranzie(const T_Colonna& pronostico, const T_GestoreListaColonne& l
   }
   if (progresso != nullptr) progresso->Termina();
   return finito;
-}
-
-bool CalcolaGaranzie(T_Sistema& sistema, IProgresso* progresso) {
-  TFiltroEsiti filtro;
-  if (sistema.Elaborazione.UsaCondizionamenti) {
-    sistema.InizializzaSviluppo();
-    T_GestoreCondizionamenti& g = sistema.Condizionamenti().Gestore;
-    filtro = [&g](const T_Colonna& esito) { return g.VerificaCondizioni(esito); };
-  }
-  return CalcolaGaranzie(sistema.Pronostico, sistema.ListaColonne, sistema.ElencoVincite, filtro,
-                         progresso);
 }
 
 }  // namespace calvendo

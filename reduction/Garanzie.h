@@ -12,14 +12,28 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
-#include "core/Colonna.h"
-#include "core/ListaColonne.h"
-#include "core/Progresso.h"
-#include "core/Sistema.h"
+#include "model/Colonna.h"
+#include "model/ListaColonne.h"
+#include "model/Progresso.h"
 
 namespace calvendo {
+
+// The guarantee results for one number of correct matches: the outcomes
+// with ScVincenti wins, as a share Perc of the outcomes examined.
+struct TVincita {
+  std::int32_t ScVincenti = 0;
+  double Perc = 0;
+};
+struct TListaVincite {
+  std::int32_t ScVincentiMin = 0;
+  std::int32_t ScVincentiMax = 0;
+  double Perc = 0;
+  std::vector<TVincita> Casi;
+};
 
 // The guarantee results of a system, by correct matches 7..15.
 using TElencoVincite = std::array<TListaVincite, 9>;
@@ -39,10 +53,5 @@ using TFiltroEsiti = std::function<bool(const T_Colonna&)>;
 bool CalcolaGaranzie(const T_Colonna& pronostico, const T_GestoreListaColonne& lista,
                      TElencoVincite& elenco, const TFiltroEsiti& filtro = {},
                      IProgresso* progresso = nullptr);
-
-// The system's calculation: its forecast and column list into its
-// ElencoVincite, the outcomes judged by its conditions when it uses them (the
-// conditions are prepared as for a development).
-bool CalcolaGaranzie(T_Sistema& sistema, IProgresso* progresso = nullptr);
 
 }  // namespace calvendo

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 
 namespace calvendo {
 

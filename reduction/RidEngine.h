@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Progresso.h"
+#include "model/Progresso.h"
 
 namespace calvendo {
 

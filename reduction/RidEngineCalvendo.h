@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "core/Colonna.h"
-#include "core/ListaColonne.h"
+#include "model/Colonna.h"
+#include "model/ListaColonne.h"
 #include "reduction/IndiceSettine.h"
 #include "reduction/RidEngine.h"
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <vector>
 
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 
 namespace calvendo {
 

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
-#include "core/ListaColonne.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo {
 

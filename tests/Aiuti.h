@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cli/Notazione.h"
-#include "core/Cartelle.h"
-#include "core/Colonna.h"
-#include "core/Enumerazione.h"
-#include "core/ListaColonne.h"
+#include "model/Cartelle.h"
+#include "model/Colonna.h"
+#include "model/Enumerazione.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo::test {
 

@@ -8,7 +8,7 @@
 
 #include "cli/Notazione.h"
 #include "conditions/Gestore.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 
 namespace calvendo::test {

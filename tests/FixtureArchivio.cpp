@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "archive/Concorso.h"
-#include "core/Colonna.h"
-#include "core/Data.h"
+#include "model/Colonna.h"
+#include "model/Data.h"
 
 namespace calvendo::test {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

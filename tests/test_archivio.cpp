@@ -5,7 +5,7 @@
 
 #include "archive/ArchivioColonne.h"
 #include "archive/InfoSistema.h"
-#include "core/Data.h"
+#include "model/Data.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

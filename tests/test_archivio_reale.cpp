@@ -30,7 +30,7 @@
 #include "archive/ArchivioColonne.h"
 #include "archive/FreqRitSegni.h"
 #include "archive/FrequenzeRitardi.h"
-#include "core/Data.h"
+#include "model/Data.h"
 #include "tests/Aiuti.h"
 #include "tests/FixtureArchivio.h"
 

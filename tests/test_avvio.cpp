@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "core/Cartelle.h"
-#include "core/Contesto.h"
-#include "core/ListaColonne.h"
-#include "core/Versione.h"
+#include "document/Contesto.h"
+#include "model/Cartelle.h"
+#include "model/ListaColonne.h"
+#include "model/Versione.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

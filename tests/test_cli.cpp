@@ -6,8 +6,8 @@
 #include "archive/ArchivioColonne.h"
 #include "cli/Comandi.h"
 #include "cli/Notazione.h"
-#include "core/Data.h"
-#include "core/ListaColonne.h"
+#include "model/Data.h"
+#include "model/ListaColonne.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

@@ -13,8 +13,8 @@
 
 #include "cli/Comandi.h"
 #include "cli/Notazione.h"
-#include "core/ListaColonne.h"
-#include "core/Sistema.h"
+#include "document/Sistema.h"
+#include "model/ListaColonne.h"
 #include "reduction/Vincite.h"
 #include "tests/Aiuti.h"
 

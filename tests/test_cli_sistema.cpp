@@ -21,10 +21,10 @@
 #include "cli/Notazione.h"
 #include "conditions/CondizioniSegni.h"
 #include "conditions/CondizioniValori.h"
-#include "core/Configurazione.h"
-#include "core/Data.h"
-#include "core/Schedina.h"
-#include "core/Sistema.h"
+#include "document/Configurazione.h"
+#include "document/Schedina.h"
+#include "document/Sistema.h"
+#include "model/Data.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "core/ArrayPartite.h"
-#include "core/Codifica.h"
-#include "core/Colonna.h"
+#include "model/ArrayPartite.h"
+#include "model/Codifica.h"
+#include "model/Colonna.h"
 
 using namespace calvendo;
 

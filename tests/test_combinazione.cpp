@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/Combinazione.h"
+#include "model/Combinazione.h"
 
 using namespace calvendo;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "conditions/Viste.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 #include "tests/ProvaCondizioni.h"
 

@@ -9,9 +9,9 @@
 
 #include "archive/ArchivioColonne.h"
 #include "cli/Comandi.h"
-#include "core/Configurazione.h"
-#include "core/Data.h"
-#include "core/Translator.h"
+#include "document/Configurazione.h"
+#include "model/Data.h"
+#include "model/Translator.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

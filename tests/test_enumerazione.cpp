@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 #include "tests/ContaAllocazioni.h"
 

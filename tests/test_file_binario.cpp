@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

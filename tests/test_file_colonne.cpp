@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

@@ -2,7 +2,7 @@
 
 #include "archive/FreqRitSegni.h"
 #include "archive/FrequenzeRitardi.h"
-#include "core/Data.h"
+#include "model/Data.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Schedina.h"
+#include "document/Schedina.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

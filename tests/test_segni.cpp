@@ -8,7 +8,7 @@
 #include "archive/ArchivioColonne.h"
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniSegni.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 #include "tests/AiutiCondizioni.h"
 #include "tests/RiferimentoSegni.h"

@@ -10,10 +10,10 @@
 #include "archive/ArchivioColonne.h"
 #include "conditions/CondizioniSegni.h"
 #include "conditions/CondizioniValori.h"
-#include "core/Contesto.h"
-#include "core/Enumerazione.h"
-#include "core/Memoria.h"
-#include "core/Sistema.h"
+#include "document/Contesto.h"
+#include "document/Sistema.h"
+#include "model/Enumerazione.h"
+#include "model/Memoria.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

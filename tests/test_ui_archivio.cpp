@@ -4,7 +4,7 @@
 
 #include "archive/InfoSistema.h"
 #include "cli/Notazione.h"
-#include "core/Data.h"
+#include "model/Data.h"
 #include "ui/FormAnalisiStorica.h"
 #include "ui/FormFrequenzaColonne.h"
 #include "ui/FormImpostazioniRicerca.h"

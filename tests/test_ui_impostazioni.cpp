@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/Configurazione.h"
+#include "document/Configurazione.h"
 #include "tests/ui/AiutiFinestre.h"
 #include "ui/Avvio.h"
 #include "ui/FormImpostazioni.h"

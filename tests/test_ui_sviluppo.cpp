@@ -19,8 +19,8 @@
 
 #include "cli/Notazione.h"
 #include "conditions/CondizioniSegni.h"
-#include "core/Contesto.h"
-#include "core/Enumerazione.h"
+#include "document/Contesto.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 #include "ui/FormPrinc.h"
 #include "ui/FormSviluppo.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "cli/Notazione.h"
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/Garanzie.h"
 #include "reduction/Vincite.h"
 #include "tests/Aiuti.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <utility>
 
-#include "core/Cartelle.h"
-#include "core/Contesto.h"
+#include "document/Contesto.h"
+#include "model/Cartelle.h"
 #include "ui/FormIntro.h"
 #include "ui/FormPrinc.h"
 #include "ui/Portachiavi.h"

@@ -14,7 +14,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "core/Schedina.h"
+#include "document/Schedina.h"
 
 namespace calvendo::ui {
 

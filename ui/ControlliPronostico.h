@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
 
 class QLineEdit;
 class QPainter;

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "core/FileBinario.h"
+#include "model/FileBinario.h"
 #include "ui/DialogoFile.h"
 #include "ui/Messaggi.h"
 

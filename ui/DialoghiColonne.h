@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/Cartelle.h"
-#include "core/ListaColonne.h"
+#include "model/Cartelle.h"
+#include "model/ListaColonne.h"
 
 class QDialog;
 class QWidget;

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <array>
 
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 
 namespace calvendo::ui {
 

@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <array>
 
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
-#include "core/Schedina.h"
+#include "document/Schedina.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
 
 namespace calvendo::ui {
 

@@ -20,7 +20,7 @@
 #include <QElapsedTimer>
 #include <atomic>
 
-#include "core/Progresso.h"
+#include "model/Progresso.h"
 
 class QLabel;
 class QProgressBar;

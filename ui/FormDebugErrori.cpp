@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "conditions/Gestore.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 
 namespace calvendo::ui {
 

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "conditions/Errore.h"
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
 
 class QLabel;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "archive/FreqRitSegni.h"
-#include "core/ListaColonne.h"
+#include "model/ListaColonne.h"
 
 namespace calvendo::ui {
 

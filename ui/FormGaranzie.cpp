@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/Garanzie.h"
 #include "ui/EsportaGriglia.h"
 #include "ui/Finestre.h"

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <array>
 
-#include "core/Progresso.h"
-#include "core/Sistema.h"
+#include "document/Sistema.h"
+#include "model/Progresso.h"
 
 class QCheckBox;
 class QLabel;

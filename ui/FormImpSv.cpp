@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/Colonna.h"
-#include "core/Contesto.h"
+#include "document/Contesto.h"
+#include "model/Colonna.h"
 #include "ui/FormRicalcoloAutomatico.h"
 #include "ui/Messaggi.h"
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "core/Elaborazione.h"
+#include "document/Elaborazione.h"
 
 class QCheckBox;
 class QComboBox;

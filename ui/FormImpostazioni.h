@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "archive/ArchivioColonne.h"
-#include "core/Configurazione.h"
+#include "document/Configurazione.h"
 
 namespace calvendo::ui {
 

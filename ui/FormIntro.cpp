@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/Versione.h"
+#include "model/Versione.h"
 
 namespace calvendo::ui {
 

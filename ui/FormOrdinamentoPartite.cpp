@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/Colonna.h"
-#include "core/Schedina.h"
+#include "document/Schedina.h"
+#include "model/Colonna.h"
 
 namespace calvendo::ui {
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "core/ArrayPartite.h"
+#include "model/ArrayPartite.h"
 
 class QPushButton;
 class QTableWidget;

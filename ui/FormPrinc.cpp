@@ -26,9 +26,9 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "core/Contesto.h"
-#include "core/Schedina.h"
-#include "core/Versione.h"
+#include "document/Contesto.h"
+#include "document/Schedina.h"
+#include "model/Versione.h"
 #include "ui/ControlliPronostico.h"
 #include "ui/DialoghiColonne.h"
 #include "ui/EditSchedina.h"

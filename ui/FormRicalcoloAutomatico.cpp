@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/RidEngine.h"
 #include "ui/FormSviluppo.h"
 #include "ui/Messaggi.h"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/Sistema.h"
+#include "document/Sistema.h"
 
 class QCloseEvent;
 class QLabel;

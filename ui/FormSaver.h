@@ -42,7 +42,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 
 class QWidget;
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
 #include "ui/FormVisualizzaColonne.h"
 
 class QAbstractButton;

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/Vincite.h"
 #include "ui/DialoghiColonne.h"
 #include "ui/FormSchedine.h"

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
-#include "core/ListaColonne.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
+#include "model/ListaColonne.h"
 #include "ui/FormDebugErrori.h"
 #include "ui/PannelloSc.h"
 

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/RidEngine.h"
 #include "ui/Finestre.h"
 #include "ui/Messaggi.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "core/Sistema.h"
+#include "document/Sistema.h"
 
 class QChartView;
 class QGroupBox;

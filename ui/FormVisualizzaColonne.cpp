@@ -10,8 +10,8 @@
 #include <limits>
 #include <optional>
 
-#include "core/Configurazione.h"
-#include "core/Contesto.h"
+#include "document/Configurazione.h"
+#include "document/Contesto.h"
 #include "ui/DialoghiColonne.h"
 
 namespace calvendo::ui {

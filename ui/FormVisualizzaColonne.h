@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/Colonna.h"
-#include "core/ListaColonne.h"
+#include "model/Colonna.h"
+#include "model/ListaColonne.h"
 #include "ui/QuattroColonne.h"
 
 class QScrollBar;

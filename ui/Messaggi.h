@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Progresso.h"
+#include "model/Progresso.h"
 
 namespace calvendo::ui {
 

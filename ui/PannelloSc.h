@@ -7,8 +7,8 @@
 #include <QColor>
 #include <QWidget>
 
-#include "core/ArrayPartite.h"
-#include "core/Colonna.h"
+#include "model/ArrayPartite.h"
+#include "model/Colonna.h"
 
 namespace calvendo::ui {
 

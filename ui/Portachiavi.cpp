@@ -3,7 +3,7 @@
 #include <qt6keychain/keychain.h>
 #include <QtGlobal>
 
-#include "core/Configurazione.h"
+#include "document/Configurazione.h"
 
 namespace calvendo::ui {
 

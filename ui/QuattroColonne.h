@@ -9,7 +9,7 @@
 #include <QString>
 #include <array>
 
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 
 namespace calvendo::ui {
 

@@ -12,7 +12,7 @@
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniGruppo.h"
 #include "conditions/CondizioniSegni.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 
 using namespace calvendo;
 

@@ -13,8 +13,8 @@
 #include "cli/Notazione.h"
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniArchivio.h"
-#include "core/Data.h"
-#include "core/Enumerazione.h"
+#include "model/Data.h"
+#include "model/Enumerazione.h"
 
 using namespace calvendo;
 

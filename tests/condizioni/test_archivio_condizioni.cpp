@@ -14,8 +14,8 @@
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniArchivio.h"
 #include "conditions/Registrazioni.h"
-#include "core/Data.h"
-#include "core/Enumerazione.h"
+#include "model/Data.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

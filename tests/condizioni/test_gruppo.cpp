@@ -14,7 +14,7 @@
 #include "conditions/CondizioneMisure.h"
 #include "conditions/CondizioniGruppo.h"
 #include "conditions/CondizioniSegni.h"
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 #include "tests/AiutiCondizioni.h"
 

@@ -13,7 +13,7 @@
 #include "conditions/CondizioniPreset.h"
 #include "conditions/CondizioniSegni.h"
 #include "conditions/Registrazioni.h"
-#include "core/Data.h"
+#include "model/Data.h"
 #include "tests/Aiuti.h"
 
 using namespace calvendo;

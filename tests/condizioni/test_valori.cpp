@@ -12,9 +12,9 @@
 #include "conditions/Condizionamenti.h"
 #include "conditions/CondizioniValori.h"
 #include "conditions/Registrazioni.h"
-#include "core/AmbienteColonne.h"
-#include "core/Enumerazione.h"
-#include "core/ListaColonne.h"
+#include "model/AmbienteColonne.h"
+#include "model/Enumerazione.h"
+#include "model/ListaColonne.h"
 #include "tests/Aiuti.h"
 #include "tests/AiutiCondizioni.h"
 

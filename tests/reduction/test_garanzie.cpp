@@ -13,6 +13,7 @@
 
 #include "conditions/CondizioniSegni.h"
 #include "conditions/Punteggio.h"
+#include "document/Sistema.h"
 #include "reduction/Garanzie.h"
 #include "reduction/Vincite.h"
 #include "tests/Aiuti.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Colonna.h"
+#include "model/Colonna.h"
 #include "reduction/RidEngine.h"
 #include "reduction/RidEngineCalvendo.h"
 #include "tests/Aiuti.h"

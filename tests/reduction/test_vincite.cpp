@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "core/Enumerazione.h"
+#include "model/Enumerazione.h"
 #include "reduction/Vincite.h"
 #include "tests/Aiuti.h"
 

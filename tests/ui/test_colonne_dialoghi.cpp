@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/AmbienteColonne.h"
-#include "core/ListaColonne.h"
+#include "model/AmbienteColonne.h"
+#include "model/ListaColonne.h"
 #include "tests/Aiuti.h"
 #include "ui/DialoghiColonne.h"
 #include "ui/FormAccorpamento.h"

@@ -23,7 +23,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/Vincite.h"
 #include "tests/Aiuti.h"
 #include "ui/DialoghiColonne.h"

@@ -14,7 +14,7 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "core/Schedina.h"
+#include "document/Schedina.h"
 #include "tests/ui/AiutiFinestre.h"
 #include "tests/ui/TastiPronostico.h"
 #include "ui/ControlliPronostico.h"

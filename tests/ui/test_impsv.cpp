@@ -16,7 +16,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "tests/Aiuti.h"
 #include "ui/FormImpSv.h"
 #include "ui/FormRicalcoloAutomatico.h"

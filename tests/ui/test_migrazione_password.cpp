@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Configurazione.h"
+#include "document/Configurazione.h"
 #include "ui/Avvio.h"
 #include "ui/Portachiavi.h"
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/Contesto.h"
-#include "core/Schedina.h"
+#include "document/Contesto.h"
+#include "document/Schedina.h"
 #include "tests/Aiuti.h"
 #include "ui/FormOrdinamentoPartite.h"
 

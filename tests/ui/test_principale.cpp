@@ -28,9 +28,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/Contesto.h"
-#include "core/Enumerazione.h"
-#include "core/Schedina.h"
+#include "document/Contesto.h"
+#include "document/Schedina.h"
+#include "model/Enumerazione.h"
 #include "tests/Aiuti.h"
 #include "tests/ui/AiutiFinestre.h"
 #include "tests/ui/TastiPronostico.h"

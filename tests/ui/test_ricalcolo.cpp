@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "conditions/CondizioniSegni.h"
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/RidEngine.h"
 #include "tests/Aiuti.h"
 #include "ui/FormRicalcoloAutomatico.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "conditions/CondizioniSegni.h"
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "tests/Aiuti.h"
 #include "ui/FormPrinc.h"
 #include "ui/FormRicalcoloAutomatico.h"

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "conditions/CondizioniSegni.h"
-#include "core/Contesto.h"
+#include "document/Contesto.h"
 #include "reduction/Vincite.h"
 #include "tests/Aiuti.h"
 #include "tests/ui/AiutiFinestre.h"
