@@ -25,6 +25,7 @@ namespace calvendo::cli {
 
 // ComandiSistema.cpp
 int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+int ComandoStatistiche(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
@@ -53,6 +54,10 @@ const char* const kUso =
     "  show FILE.Bvs|.Bsc|.Tsc|.Cfg    sistema, schedina o configurazione in JSON\n"
     "  develop SISTEMA.Bvs [-o USCITA.Bcl] [--config FILE] [--archive FILE]\n"
     "                                  sviluppo del sistema come nel programma\n"
+    "  stats SISTEMA.Bvs [--archive FILE] [--config FILE] [--condition CODICE[:N]]\n"
+    "        [--archive-only] [--json]\n"
+    "                                  il sistema contro l'archivio dei concorsi, o le\n"
+    "                                  statistiche di una sua condizione\n"
     "  archive-stats ARCHIVIO [--from ANNO/N --to ANNO/N]\n"
     "                                  frequenze e ritardi per casella\n"
     "  check COLONNE.Bcl|SISTEMA.Bvs RISULTATO\n"
@@ -245,6 +250,9 @@ int Garanzie(const TContestoComando& c) {
 
 int Sviluppa(const TContestoComando& c) {
   return ComandoSviluppa(c.arg, c.out, c.err);
+}
+int Statistiche(const TContestoComando& c) {
+  return ComandoStatistiche(c.arg, c.out, c.err);
 }
 
 // "YEAR/N" of a contest.
@@ -514,10 +522,10 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
     return kErrore;
   }
   static const std::map<std::string, int (*)(const TContestoComando&)> comandi = {
-      {"count", Conta},       {"list", Elenca},    {"merge", Accorpa},
-      {"show", Mostra},       {"bench", Bench},    {"archive-stats", StatisticheArchivio},
-      {"develop", Sviluppa},  {"check", Verifica}, {"reduce", Riduci},
-      {"guarantee", Garanzie}};
+      {"count", Conta},        {"list", Elenca},      {"merge", Accorpa},
+      {"show", Mostra},        {"bench", Bench},      {"archive-stats", StatisticheArchivio},
+      {"develop", Sviluppa},   {"check", Verifica},   {"reduce", Riduci},
+      {"guarantee", Garanzie}, {"stats", Statistiche}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

@@ -1,11 +1,13 @@
 // The commands on the program's documents: "develop" runs the development of
-// a system file as the program does, and "show" prints a system, a ticket, a
-// configuration or a contest archive as JSON.
+// a system file as the program does, "stats" measures the system or one of
+// its conditions against the contest archive, and "show" prints a system, a
+// ticket, a configuration or a contest archive as JSON.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -24,15 +26,18 @@
 #include "conditions/CondizioniSegni.h"
 #include "conditions/CondizioniValori.h"
 #include "document/Configurazione.h"
+#include "document/GestoreGrDati.h"
 #include "document/Schedina.h"
 #include "document/Sistema.h"
 #include "model/Cartelle.h"
+#include "model/Codifica.h"
 #include "model/Data.h"
 
 namespace calvendo::cli {
 
 // Used by Comandi.cpp.
 int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+int ComandoStatistiche(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 int MostraSistemaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
@@ -246,6 +251,42 @@ bool CaricaSistema(TProprietarioCli& p, const std::string& nome, std::string& er
   return true;
 }
 
+// Loads what a command on a system needs, as the program does at start-up:
+// the archive first (the configuration's statistics window may follow its
+// newest contest), then the configuration, then the system. Named files must
+// be whole; the user's own may be missing, as when the program starts.
+bool Prepara(TProprietarioCli& p, const std::string& sistema, const std::string& archivio,
+             const std::string& configurazione, std::string& errore) {
+  const TCartelle& cartelle = p.Cartelle();
+  if (!archivio.empty()) {
+    if (!FileEsistente(archivio)) {
+      errore = "Archivio non trovato: " + archivio;
+      return false;
+    }
+    if (!p.Archivio.CaricaFile(archivio)) {
+      errore = "Archivio illeggibile o troncato: " + archivio;
+      return false;
+    }
+  } else {
+    p.Archivio.CaricaFile(CartellaConcorsi(cartelle.DatiCondivisi) / kNomeFileArchivio);
+  }
+  if (!configurazione.empty()) {
+    if (!FileEsistente(configurazione)) {
+      errore = "Configurazione non trovata: " + configurazione;
+      return false;
+    }
+    std::string motivo;
+    if (!p.Configurazione.Carica(configurazione, p.Archivio, &motivo)) {
+      errore = "Configurazione illeggibile o troncata: " + configurazione +
+               (motivo.empty() ? std::string() : " (" + motivo + ")");
+      return false;
+    }
+  } else {
+    p.Configurazione.Carica(TConfigurazione::NomeFile(cartelle.Configurazione), p.Archivio);
+  }
+  return CaricaSistema(p, sistema, errore);
+}
+
 }  // namespace
 
 int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::ostream& err) {
@@ -278,33 +319,8 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
 
   const TCartelle cartelle = CartelleUtente();
   TProprietarioCli p(cartelle);
-
-  // The archive first: the configuration's statistics window may follow its
-  // newest contest. Named files must be whole; the user's own may be missing,
-  // as when the program starts.
-  if (!archivio.empty()) {
-    if (!FileEsistente(archivio)) return Errore(err, "Archivio non trovato: " + archivio);
-    if (!p.Archivio.CaricaFile(archivio)) {
-      return Errore(err, "Archivio illeggibile o troncato: " + archivio);
-    }
-  } else {
-    p.Archivio.CaricaFile(CartellaConcorsi(cartelle.DatiCondivisi) / kNomeFileArchivio);
-  }
-  if (!configurazione.empty()) {
-    if (!FileEsistente(configurazione)) {
-      return Errore(err, "Configurazione non trovata: " + configurazione);
-    }
-    std::string motivo;
-    if (!p.Configurazione.Carica(configurazione, p.Archivio, &motivo)) {
-      return Errore(err, "Configurazione illeggibile o troncata: " + configurazione +
-                             (motivo.empty() ? std::string() : " (" + motivo + ")"));
-    }
-  } else {
-    p.Configurazione.Carica(TConfigurazione::NomeFile(cartelle.Configurazione), p.Archivio);
-  }
-
   std::string errore;
-  if (!CaricaSistema(p, sistema, errore)) return Errore(err, errore);
+  if (!Prepara(p, sistema, archivio, configurazione, errore)) return Errore(err, errore);
 
   TCartellaLavoro lavoro;
   p.CartellaTemporanea = lavoro.Percorso();
@@ -351,6 +367,325 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
       << " secondi\n"
       << "Costo: " << costo << " euro\n";
   if (!uscita.empty()) out << "Colonne salvate in: " << uscita << '\n';
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Statistics: the system against the archive, or one condition.
+
+namespace {
+
+// "12.34", or "" for no value.
+std::string Decimali(std::optional<double> v, int cifre = 2) {
+  if (!v) return {};
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(cifre) << *v;
+  return s.str();
+}
+
+// The contests that would have won the system, and the columns its
+// conditions removed.
+void ScriviEsame(const T_Sistema& s, const TEsameSistema& e, const TFiltroSistema& f,
+                 const std::vector<TCondizioneAnalizzabile>& condizioni,
+                 const std::vector<std::string>& chiavi, bool json, std::ostream& out) {
+  if (json) {
+    TScrittoreJson j(out);
+    j.ApriOggetto();
+    j.Campo("Sistema", s.NomeSistema);
+    j.Campo("ConcorsiEsaminati", e.ConcorsiEsaminati);
+    j.Campo("ConcorsiArchivio", e.ConcorsiArchivio);
+    j.Campo("Vincite", e.Successi);
+    j.Chiave("PosizioniVincite");
+    j.ApriLista();
+    for (int pos : e.PosizioniSuccessi) j.Valore(pos);
+    j.ChiudiLista();
+    j.Campo("FrequenzaStorica", e.FrequenzaStorica());
+    j.Campo("CicloMedio", e.CicloMedio);
+    j.Campo("SettimaneAssenza", e.SettimaneAssenza);
+    j.Campo("RitardoAttuale", e.RitardoAttualeCiclo);
+    j.Campo("RitardoMinimo", e.RitardoMinimoCiclo);
+    j.Campo("RitardoMassimo", e.RitardoMassimoCiclo);
+    j.Campo("RitardoMedio", e.RitardoMedioCiclo);
+    j.Campo("Sviluppato", f.Sviluppato);
+    if (f.Sviluppato) {
+      j.Campo("ColonneTotali", f.Totali);
+      j.Campo("ColonneAccettate", f.Accettate);
+      j.Campo("ColonneFiltrate", f.Filtrate);
+      j.Chiave("FattoreConvenienza");
+      if (f.Fattore) {
+        j.Valore(*f.Fattore);
+      } else {
+        j.Nullo();
+      }
+    }
+    j.Chiave("Condizioni");
+    j.ApriLista();
+    for (std::size_t i = 0; i < condizioni.size(); ++i) {
+      j.ApriOggetto();
+      j.Campo("Condizione", chiavi[i]);
+      j.Campo("Descrizione", condizioni[i].Descrizione);
+      j.Campo("Attiva", condizioni[i].Attiva);
+      j.ChiudiOggetto();
+    }
+    j.ChiudiLista();
+    j.ChiudiOggetto();
+    return;
+  }
+  out << "Concorsi Esaminati : " << e.ConcorsiEsaminati << " Su " << e.ConcorsiArchivio << '\n'
+      << "Vincite: " << e.Successi << " (" << Decimali(e.FrequenzaStorica()) << " %)\n"
+      << "Ciclo Medio : " << Decimali(e.CicloMedio) << '\n'
+      << "Settimane di  assenza : " << e.SettimaneAssenza << '\n'
+      << "Ritardi Riferiti al Ciclo Medio\n"
+      << "  Ritardo Attuale : " << e.RitardoAttualeCiclo << '\n'
+      << "  Ritardo Minimo : " << e.RitardoMinimoCiclo << '\n'
+      << "  Ritardo Massimo : " << e.RitardoMassimoCiclo << '\n'
+      << "  Ritardo Medio : " << Decimali(e.RitardoMedioCiclo) << '\n';
+  if (f.Sviluppato) {
+    out << "Colonne Filtrate : " << Decimali(f.Filtrate) << " % (" << (f.Totali - f.Accettate)
+        << " su " << f.Totali << ")\n"
+        << "Fattore di Convenienza : " << (f.Fattore ? Decimali(f.Fattore) : "Infinito") << '\n';
+  } else {
+    out << "Sistema non sviluppato: nessuna colonna filtrata da confrontare\n";
+  }
+  out << "Condizioni (--condition CODICE[:N]):\n";
+  for (std::size_t i = 0; i < condizioni.size(); ++i) {
+    out << "  " << std::left << std::setw(6) << chiavi[i] << std::right << ' '
+        << condizioni[i].Descrizione << (condizioni[i].Attiva ? " (attiva)" : "") << '\n';
+  }
+}
+
+// The figures of every graph record of one condition.
+void ScriviGrafici(const TGestoreGrDati& gd, const std::string& descrizione, bool json,
+                   std::ostream& out) {
+  const bool colonne = !gd.TipoArchivio;
+  if (json) {
+    TScrittoreJson j(out);
+    j.ApriOggetto();
+    j.Campo("Condizione", descrizione);
+    j.Campo("Titolo", colonne ? gd.TitoloAnalisi : gd.TitoloStatistica);
+    j.Campo("TitoloStatistica", gd.TitoloStatistica);
+    j.Campo("TitoloAnalisi", gd.TitoloAnalisi);
+    j.Campo("Intervalli", gd.TipoIntervallo == 1);
+    j.Campo("Attiva", gd.FormAttivo);
+    if (colonne) j.Campo("ColonneEsaminate", gd.NumeroDiColonneEsaminate);
+    j.Chiave("Grafici");
+    j.ApriLista();
+    for (int g = 0; g < gd.NumGrDati(); ++g) {
+      const TGrDati& d = gd.GrDati[static_cast<std::size_t>(g)];
+      j.ApriOggetto();
+      j.Campo("Nome", d.Nome);
+      j.Campo("ConcorsiEsaminati", static_cast<int>(d.Archivio.ColonneEsaminate));
+      j.Chiave("Valori");
+      j.ApriLista();
+      for (int v = d.MinPoint(); v <= d.NumPoint(); ++v) {
+        j.ApriOggetto();
+        j.Campo("Valore", d.Etichette[static_cast<std::size_t>(v)]);
+        j.Campo("Accettato", d.Accettato(v));
+        j.Campo("Frequenza", d.Archivio.Frequenza(v));
+        j.Campo("RitardoAttuale", d.Archivio.RitardoAttuale(v));
+        j.Campo("RitardoMassimo", d.Archivio.RitardoMassimo(v));
+        if (colonne) {
+          j.Campo("Integrale", d.Integrale.Frequenza(v));
+          j.Campo("CondSingolo", d.CondSingolo.Frequenza(v));
+          j.Campo("ColMemoria", d.ColMemoria.Frequenza(v));
+        }
+        j.ChiudiOggetto();
+      }
+      j.ChiudiLista();
+      const TConvenienza c = gd.Convenienza(g);
+      j.Campo("Storico", c.Storico);
+      if (colonne) {
+        j.Campo("Filtrato", c.Filtrato);
+        j.Chiave("FattoreConvenienza");
+        if (c.Fattore) {
+          j.Valore(*c.Fattore);
+        } else {
+          j.Nullo();
+        }
+      }
+      j.ChiudiOggetto();
+    }
+    j.ChiudiLista();
+    j.ChiudiOggetto();
+    return;
+  }
+  out << (colonne ? gd.TitoloAnalisi : gd.TitoloStatistica) << " (" << descrizione << ")\n";
+  if (colonne) out << "Colonne esaminate: " << gd.NumeroDiColonneEsaminate << '\n';
+  for (int g = 0; g < gd.NumGrDati(); ++g) {
+    const TGrDati& d = gd.GrDati[static_cast<std::size_t>(g)];
+    out << '\n'
+        << d.Nome << " (" << d.Archivio.ColonneEsaminate << " concorsi)\n"
+        << std::left << std::setw(14) << "Valore" << std::right << std::setw(8) << "Freq."
+        << std::setw(10) << "Rit. Att." << std::setw(10) << "Rit. Max";
+    if (colonne) {
+      out << std::setw(12) << "Integrale" << std::setw(12) << "CondSingolo" << std::setw(12)
+          << "ColMemoria";
+    }
+    out << '\n';
+    for (int v = d.MinPoint(); v <= d.NumPoint(); ++v) {
+      out << (d.Accettato(v) ? '*' : ' ') << std::left << std::setw(13)
+          << d.Etichette[static_cast<std::size_t>(v)] << std::right << std::setw(8)
+          << d.Archivio.Frequenza(v) << std::setw(10) << d.Archivio.RitardoAttuale(v)
+          << std::setw(10) << d.Archivio.RitardoMassimo(v);
+      if (colonne) {
+        out << std::setw(12) << d.Integrale.Frequenza(v) << std::setw(12)
+            << d.CondSingolo.Frequenza(v) << std::setw(12) << d.ColMemoria.Frequenza(v);
+      }
+      out << '\n';
+    }
+    const TConvenienza c = gd.Convenienza(g);
+    out << "Storico: " << Decimali(c.Storico) << " %";
+    if (colonne) {
+      out << "  Filtrato: " << Decimali(c.Filtrato)
+          << " %  Fattore di Convenienza : " << Decimali(c.Fattore);
+    }
+    out << '\n';
+  }
+  out << "(* valore accettato dalla condizione)\n";
+}
+
+// The verdicts of the preset library on the archive.
+void ScriviPreset(const T_CondizioniPreset_Common& preset, const TStatistichePreset& st, bool json,
+                  std::ostream& out) {
+  if (json) {
+    TScrittoreJson j(out);
+    j.ApriOggetto();
+    j.Campo("ConcorsiEsaminati", st.ConcorsiEsaminati());
+    j.Chiave("Voci");
+    j.ApriLista();
+    for (std::size_t i = 0; i < preset.Lista.size(); ++i) {
+      j.ApriOggetto();
+      j.Campo("Etichetta", Cp1252ToUtf8(preset.Lista[i].Etichetta.Testo()));
+      j.Campo("Selezionata", preset.Lista[i].Stato == 1);
+      j.Campo("ConcorsiAccettati", i < st.TotaliVoce.size() ? st.TotaliVoce[i] : 0);
+      j.ChiudiOggetto();
+    }
+    j.ChiudiLista();
+    j.Chiave("Concorsi");
+    j.ApriLista();
+    for (const TStatistichePreset::TRiga& r : st.Righe) {
+      j.ApriOggetto();
+      j.Campo("Anno", r.Anno);
+      j.Campo("Numero", r.Numero);
+      j.Campo("Colonna", r.Colonna);
+      j.Campo("Totale", r.Totale);
+      j.Chiave("Esatte");
+      j.ApriLista();
+      for (std::uint8_t e : r.Esatte) j.Valore(e != 0);
+      j.ChiudiLista();
+      j.ChiudiOggetto();
+    }
+    j.ChiudiLista();
+    j.ChiudiOggetto();
+    return;
+  }
+  out << "Statistiche sulle condizioni preset\n"
+      << "Concorsi esaminati : " << st.ConcorsiEsaminati() << '\n';
+  for (std::size_t i = 0; i < preset.Lista.size(); ++i) {
+    out << std::setw(6) << (i < st.TotaliVoce.size() ? st.TotaliVoce[i] : 0) << "  "
+        << Cp1252ToUtf8(preset.Lista[i].Etichetta.Testo())
+        << (preset.Lista[i].Stato == 1 ? " (selezionata)" : "") << '\n';
+  }
+}
+
+}  // namespace
+
+int ComandoStatistiche(std::span<const std::string> arg, std::ostream& out, std::ostream& err) {
+  const char* const uso =
+      "uso: stats SISTEMA.Bvs [--archive FILE] [--config FILE] [--condition CODICE[:N]] "
+      "[--archive-only] [--json]";
+  std::string sistema, archivio, configurazione, condizione;
+  bool json = false, soloArchivio = false;
+  for (std::size_t i = 0; i < arg.size(); ++i) {
+    const std::string& a = arg[i];
+    std::string* valore = nullptr;
+    if (a == "--json") {
+      json = true;
+      continue;
+    } else if (a == "--archive-only") {
+      soloArchivio = true;
+      continue;
+    } else if (a == "--archive") {
+      valore = &archivio;
+    } else if (a == "--config") {
+      valore = &configurazione;
+    } else if (a == "--condition") {
+      valore = &condizione;
+    } else if (!a.empty() && a[0] == '-') {
+      return Errore(err, "opzione sconosciuta: " + a + " (" + uso + ")");
+    } else if (sistema.empty()) {
+      sistema = a;
+      continue;
+    } else {
+      return Errore(err, "argomento di troppo: " + a + " (" + uso + ")");
+    }
+    if (i + 1 >= arg.size() || arg[i + 1].empty() || !valore->empty()) {
+      return Errore(err, "l'opzione " + a + " vuole un solo valore (" + uso + ")");
+    }
+    *valore = arg[++i];
+  }
+  if (sistema.empty()) return Errore(err, std::string("manca il file del sistema (") + uso + ")");
+  if (soloArchivio && condizione.empty()) {
+    return Errore(err, std::string("--archive-only vale solo con --condition (") + uso + ")");
+  }
+
+  TProprietarioCli p(CartelleUtente());
+  std::string errore;
+  if (!Prepara(p, sistema, archivio, configurazione, errore)) return Errore(err, errore);
+  T_Sistema& s = *p.Sistema;
+  // The program measures the archive on the matches the forecast plays.
+  p.Archivio.ImpostaMaschera(s.Pronostico);
+  if (p.Archivio.NumeroDiConcorsi() == 0) {
+    return Errore(err, "Archivio dei concorsi vuoto o mancante: usare --archive FILE");
+  }
+  // The conditions as a development prepares them.
+  s.Condizionamenti().Gestore.Prepara();
+
+  // Each condition is named by its code and, among those with the same
+  // code, its place in the list: 41:2 is the second "Ripetizioni".
+  const std::vector<TCondizioneAnalizzabile> condizioni = CondizioniAnalizzabili(s);
+  std::vector<std::string> chiavi;
+  std::map<int, int> visti;
+  for (const TCondizioneAnalizzabile& c : condizioni) {
+    const int codice = c.Condizione->Codice;
+    chiavi.push_back(std::to_string(codice) + ":" + std::to_string(++visti[codice]));
+  }
+
+  if (condizione.empty()) {
+    const TEsameSistema e = EsaminaArchivio(s);
+    ScriviEsame(s, e, FiltroSistema(s, e), condizioni, chiavi, json, out);
+    return 0;
+  }
+
+  // The presets: every entry of the library judges each contest.
+  if (condizione == "15" || condizione == "15:1") {
+    auto* preset = dynamic_cast<T_CondizioniPreset_Common*>(
+        s.Condizionamenti().Gestore.ListaCondizioni[kIndicePreset].get());
+    if (preset == nullptr) return Errore(err, "Condizioni preset assenti nel sistema");
+    T_ArchivioGenerico vista(p.Archivio, p.Configurazione.InfoStatistiche.ClasseDiConcorsi,
+                             s.Condizionamenti().Gestore.Contesto().ColonnaLavoro);
+    ScriviPreset(*preset, preset->AnalizzaArchivioPreset(vista), json, out);
+    return 0;
+  }
+  const std::string chiave =
+      condizione.find(':') == std::string::npos ? condizione + ":1" : condizione;
+  const auto trovata = std::find(chiavi.begin(), chiavi.end(), chiave);
+  if (trovata == chiavi.end()) {
+    return Errore(err, "Condizione non trovata nel sistema: " + condizione +
+                           " (senza --condition il comando elenca le condizioni)");
+  }
+  if (!p.Archivio.AnalisiPossibile()) {
+    return Errore(err,
+                  "Analisi non possibile: il pronostico deve giocare esattamente 6 segni "
+                  "nelle partite 1-12");
+  }
+  const TCondizioneAnalizzabile& c = condizioni[static_cast<std::size_t>(trovata - chiavi.begin())];
+  TGestoreGrDati gd(s);
+  if (!gd.AnalisiDati(*c.Condizione, soloArchivio, nullptr, c.Parte)) {
+    return Errore(err, "Analisi non riuscita: " +
+                           (gd.Errore.empty() ? std::string("motivo sconosciuto") : gd.Errore));
+  }
+  ScriviGrafici(gd, c.Descrizione, json, out);
   return 0;
 }
 

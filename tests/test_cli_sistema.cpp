@@ -939,3 +939,90 @@ TEST(CliSistema, BadInputIsOneItalianLineAndStatusTwo) {
   // The good system itself develops.
   EXPECT_EQ(Esegui({"develop", buono}).stato, 0);
 }
+
+// ---------------------------------------------------------------------------
+// "stats": the system and one condition against the archive.
+
+TEST(CliSistema, StatsAgreeWithDirectCountsOverTheArchiveAndTheForecast) {
+  TCartellaTemporanea dir;
+  CartelleUtenteDiProva utente(dir.Percorso());
+  // Six contests; the forecast plays matches 1-3 and 7-9, so only those
+  // signs count.
+  const std::vector<T_Colonna> vincenti = {
+      P("1 1 X 2 2 2 1 X 2 1 X 2 0-0 A A"), P("1 1 1 1 1 1 1 1 1 1 1 1 A A A"),
+      P("X X X 1 1 1 2 2 2 1 1 1 A A A"),   P("1 X 2 X X X 1 X 2 X X X 0-0 A A"),
+      P("2 2 2 2 2 2 2 2 1 2 2 2 A A A"),   P("1 2 X 1 1 1 X 1 2 1 1 1 A A A"),
+  };
+  T_ArchivioColonne a(dir.Percorso());
+  a.CancellaLista();
+  for (std::size_t i = 0; i < vincenti.size(); ++i) {
+    T_Concorso k;
+    k.Data = DataDaGiorno(2024, 1, 7) + 7 * static_cast<int>(i);
+    k.Numero = static_cast<std::uint8_t>(i + 1);
+    k.Colonna = vincenti[i];
+    a.Inserisci(k);
+  }
+  ASSERT_TRUE(a.Salva());
+  const std::string archivio = (dir.Percorso() / kNomeFileArchivio).string();
+
+  Proprietario o(dir.Percorso());
+  T_Sistema s(o);
+  const char* const pronostico = "1X2 1X2 1X2 . . . 1X2 1X2 1X2 . . . 0-0+A . .";
+  s.Pronostico = P(pronostico);
+  s.Elaborazione.LunghezzaColonna = 7;
+  auto& segni = dynamic_cast<T_NumeroDiSegni&>(*o.Condizionamenti->Gestore.ListaCondizioni[1]);
+  for (int v : {2, 3}) segni.Quantita(0).ImpostaStato(true, v, kAccettato);
+  s.NomeSistema = (dir / "stat.Bvs").string();
+  o.SalvaComb = false;
+  ASSERT_TRUE(s.Salva());
+
+  // The "1" of each winning column on the played matches.
+  const T_Colonna maschera = P(pronostico);
+  std::vector<int> uni;
+  for (const T_Colonna& v : vincenti) {
+    int n = 0;
+    for (int p = 1; p <= 20; ++p) n += maschera.Segni[p] != 0 && v.Segni[p] == kSegno1;
+    uni.push_back(n);
+  }
+  int vincite = 0;
+  for (int n : uni) vincite += n == 2 || n == 3;
+
+  const Esito esame = Esegui({"stats", s.NomeSistema, "--archive", archivio, "--json"});
+  ASSERT_EQ(esame.stato, 0) << esame.err;
+  const J e = Leggi(esame.out);
+  EXPECT_EQ(e["ConcorsiEsaminati"].n, 6);
+  EXPECT_EQ(e["Vincite"].n, vincite);
+  EXPECT_EQ(e["Condizioni"][0]["Condizione"].s, "1:1");
+
+  const Esito analisi =
+      Esegui({"stats", s.NomeSistema, "--archive", archivio, "--condition", "1", "--json"});
+  ASSERT_EQ(analisi.stato, 0) << analisi.err;
+  const J g = Leggi(analisi.out)["Grafici"][0];
+  EXPECT_EQ(g["Nome"].s, "Segni 1");
+  EXPECT_EQ(g["ConcorsiEsaminati"].n, 6);
+  const std::vector<T_Colonna> colonne = Elenco(P(pronostico), 7);
+  EXPECT_EQ(Leggi(analisi.out)["ColonneEsaminate"].n, static_cast<double>(colonne.size()));
+  for (int v = 0; v <= 6; ++v) {
+    const J& riga = g["Valori"][static_cast<std::size_t>(v)];
+    EXPECT_EQ(riga["Valore"].s, std::to_string(v));
+    EXPECT_EQ(riga["Frequenza"].n, std::count(uni.begin(), uni.end(), v)) << v;
+    const auto integrale = std::count_if(colonne.begin(), colonne.end(), [&](const T_Colonna& c) {
+      return Quanti(c, kSegno1) == v;
+    });
+    EXPECT_EQ(riga["Integrale"].n, static_cast<double>(integrale)) << v;
+    EXPECT_EQ(riga["CondSingolo"].n, v == 2 || v == 3 ? static_cast<double>(integrale) : 0.0);
+    EXPECT_EQ(riga["Accettato"].b, v == 2 || v == 3);
+  }
+
+  // Errors: an unknown condition, a forecast the archive cannot be measured
+  // on, the archive-only switch alone.
+  const Esito ignota = Esegui({"stats", s.NomeSistema, "--archive", archivio, "--condition", "99"});
+  EXPECT_EQ(ignota.stato, 2);
+  EXPECT_NE(ignota.err.find("Condizione non trovata"), std::string::npos) << ignota.err;
+  s.Pronostico = P("1X2 1X2 1X2 1 . . 1X2 1X2 1X2 . . . 0-0+A . .");
+  ASSERT_TRUE(s.Salva());
+  const Esito sette = Esegui({"stats", s.NomeSistema, "--archive", archivio, "--condition", "1"});
+  EXPECT_EQ(sette.stato, 2);
+  EXPECT_NE(sette.err.find("esattamente 6 segni"), std::string::npos) << sette.err;
+  EXPECT_EQ(Esegui({"stats", s.NomeSistema, "--archive-only"}).stato, 2);
+}
