@@ -316,6 +316,28 @@ class TStatoLink {
   std::array<Rec, 26> rec_{};
 };
 
+// The super links' refused columns of the last development, put back when a
+// column scan ends: the scan resets them with the links.
+class TStatoSuperLink {
+ public:
+  explicit TStatoSuperLink(T_GestoreSuperlink_Common* sl) : sl_(sl) {
+    if (sl_ == nullptr) return;
+    for (const auto& s : sl_->ListaSuperLink) filtrate_.push_back(s->ColonneFiltrate);
+  }
+  ~TStatoSuperLink() {
+    if (sl_ == nullptr) return;
+    for (std::size_t i = 0; i < sl_->ListaSuperLink.size() && i < filtrate_.size(); ++i) {
+      sl_->ListaSuperLink[i]->ColonneFiltrate = filtrate_[i];
+    }
+  }
+  TStatoSuperLink(const TStatoSuperLink&) = delete;
+  TStatoSuperLink& operator=(const TStatoSuperLink&) = delete;
+
+ private:
+  T_GestoreSuperlink_Common* sl_;
+  std::vector<T_FrequenzeRitardi> filtrate_;
+};
+
 // Puts back the manager's modes when an analysis ends, however it ends.
 struct TModiGestore {
   T_GestoreCondizionamenti& g;
@@ -597,6 +619,7 @@ bool TGestoreGrDati::ScansioneColonne(T_Cond_Common& c, IProgresso* progresso) {
   T_GestoreCondizionamenti& g = sistema_.Condizionamenti().Gestore;
   T_Link_Common* link = g.Link();
   TStatoLink statoLink(link);
+  TStatoSuperLink statoSuperLink(g.SuperLink());
   c.ResetColonneEsaminate();
   if (link != nullptr) {
     link->ImpostaLinkUtilizzati();
@@ -812,8 +835,8 @@ TFiltroSistema FiltroSistema(const T_Sistema& sistema, const TEsameSistema& esam
   }
   // A development counts what the conditions kept before any reduction; a
   // loaded system knows only the columns it holds.
-  f.Accettate = std::max<std::int64_t>(sistema.ColonneCondizionato,
-                                       sistema.ListaColonne.NumeroDiColonne);
+  f.Accettate =
+      std::max<std::int64_t>(sistema.ColonneCondizionato, sistema.ListaColonne.NumeroDiColonne);
   f.Filtrate = f.Totali > 0 ? 100.0 * static_cast<double>(f.Totali - f.Accettate) /
                                   static_cast<double>(f.Totali)
                             : 0.0;
