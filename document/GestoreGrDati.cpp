@@ -714,11 +714,16 @@ TConvenienza TGestoreGrDati::Convenienza(int indice) const {
   TConvenienza c;
   if (indice < 0 || indice >= NumGrDati()) return c;
   const TGrDati& d = GrDati[static_cast<std::size_t>(indice)];
-  // Historic: the contests whose score the condition accepts.
+  // Historic: the contests whose score the condition accepts, on the points
+  // series, or on the runs when the set judges the runs alone.
   if (d.Archivio.ColonneEsaminate > 0) {
+    bool tutto = false, ptUsato = false, csUsato = false;
+    if (d.Punteggio) d.Punteggio->CalcolaUsato(tutto, ptUsato, csUsato, true);
+    const bool pt = !(csUsato && !ptUsato);
+    const std::vector<TElemRFRM>& serie = pt ? d.Archivio.Pt : d.Archivio.Cs;
     std::int64_t accettati = 0;
-    for (int v = 0; v < static_cast<int>(d.Archivio.Pt.size()); ++v) {
-      if (d.Accettato(v, true)) accettati += d.Archivio.Pt[static_cast<std::size_t>(v)].Frequenza;
+    for (int v = 0; v < static_cast<int>(serie.size()); ++v) {
+      if (d.Accettato(v, pt)) accettati += serie[static_cast<std::size_t>(v)].Frequenza;
     }
     c.Storico = 100.0 * static_cast<double>(accettati) / d.Archivio.ColonneEsaminate;
   }

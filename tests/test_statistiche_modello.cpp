@@ -810,6 +810,36 @@ TEST(StatisticheConvenienza, HistoricAndFilteredSharesOfTheAcceptedScores) {
   }
 }
 
+TEST(StatisticheConvenienza, ASetJudgingOnlyRunsMeasuresTheHistoricShareOnRuns) {
+  Programma p;
+  ArchivioDiConteggi(p, {0, 1, 2, 3, 4, 5, 6, 3});
+  p.s->Pronostico = P(kPronosticoPiccolo);
+  p.s->Elaborazione.LunghezzaColonna = 7;
+  T_NumeroDiSegni& ns = p.NumeroDiSegni();
+  Accetta(ns.Quantita(0), false, {0, 1});  // longest run of "1": at most one
+
+  // The runs of "1" of the masked winning columns, and of every column.
+  const auto corta = [](const T_Colonna& c) { return MisuraSegno(c, kSegno1).Cs <= 1; };
+  int storici = 0;
+  for (int i = 0; i < p.archivio.NumeroDiConcorsi(); ++i)
+    storici += corta(p.archivio.ColonnaMascherata(i));
+  const auto colonne = Elenco(p.s->Pronostico, 7);
+  const auto rifiutate =
+      std::count_if(colonne.begin(), colonne.end(), [&](const T_Colonna& c) { return !corta(c); });
+  ASSERT_GT(storici, 0);
+  ASSERT_LT(storici, p.archivio.NumeroDiConcorsi());
+
+  TGestoreGrDati gd(*p.s);
+  ASSERT_TRUE(gd.AnalisiDati(ns, false));
+  const TConvenienza c = gd.Convenienza(0);
+  const double storico = 100.0 * storici / p.archivio.NumeroDiConcorsi();
+  EXPECT_NEAR(c.Storico, storico, 1e-9);
+  EXPECT_NEAR(c.Filtrato,
+              100.0 * static_cast<double>(rifiutate) / static_cast<double>(colonne.size()), 1e-9);
+  ASSERT_TRUE(c.Fattore.has_value());
+  EXPECT_NEAR(*c.Fattore, c.Filtrato / (100.0 - storico), 1e-9);
+}
+
 TEST(StatisticheConvenienza, AColumnFileCutShortOrMissingGivesNoFigures) {
   struct Caso {
     const char* nome;
