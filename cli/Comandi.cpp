@@ -36,6 +36,9 @@ int MostraArchivioJson(const T_ArchivioColonne& archivio, const std::string& nom
 int ComandoVerifica(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 int ComandoRiduci(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 int ComandoGaranzie(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+
+// ComandiArchivio.cpp
+int ComandoArchivio(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 bool RiduzioneAutomatica(const T_Colonna& pronostico, int lunghezza, int indovinate, int copertura,
                          int tentativi, T_GestoreListaColonne& ridotto);
 
@@ -60,6 +63,19 @@ const char* const kUso =
     "                                  statistiche di una sua condizione\n"
     "  archive-stats ARCHIVIO [--from ANNO/N --to ANNO/N]\n"
     "                                  frequenze e ritardi per casella\n"
+    "  archive add --date GG/MM/AAAA --number N --result COLONNA [--prize M]\n"
+    "        [--quota Q] [--winners V] [--replace]\n"
+    "                                  aggiunge (o corregge) un concorso\n"
+    "  archive delete ANNO/N           elimina un concorso\n"
+    "  archive export -o FILE.txt|.Bcl|.xlsx|.csv [--from ANNO/N] [--to ANNO/N]\n"
+    "                                  esporta un intervallo di concorsi\n"
+    "  archive backup CARTELLA|FILE.zip\n"
+    "                                  copia dell'archivio in un file zip\n"
+    "  archive restore FILE.zip|CARTELLA\n"
+    "                                  ripristina l'archivio da un backup\n"
+    "  archive import CARTELLA         concorsi dai risultati football.json\n"
+    "                                  (stagioni 2018-19, ... con it.1.json e it.2.json)\n"
+    "        i comandi archive lavorano sull'archivio del programma, o su --archive FILE\n"
     "  check COLONNE.Bcl|SISTEMA.Bvs RISULTATO\n"
     "                                  settine per punti (0-7) contro il risultato\n"
     "  reduce PRONOSTICO --length L --guess N [--coverage P] [--attempts T] [-o USCITA.Bcl]\n"
@@ -495,6 +511,10 @@ TRisultatoBench BenchGaranzie() {
   return {vincenti, esiti * lista.NumeroDiColonne};
 }
 
+int Archivio(const TContestoComando& c) {
+  return ComandoArchivio(c.arg, c.out, c.err);
+}
+
 int Bench(const TContestoComando& c) {
   const std::vector<std::pair<const char*, std::function<TRisultatoBench()>>> carichi = {
       {"enumera-15-triple", BenchEnumera}, {"sviluppa-in-lista", BenchSviluppoInLista},
@@ -525,7 +545,7 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
       {"count", Conta},        {"list", Elenca},      {"merge", Accorpa},
       {"show", Mostra},        {"bench", Bench},      {"archive-stats", StatisticheArchivio},
       {"develop", Sviluppa},   {"check", Verifica},   {"reduce", Riduci},
-      {"guarantee", Garanzie}, {"stats", Statistiche}};
+      {"guarantee", Garanzie}, {"stats", Statistiche}, {"archive", Archivio}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

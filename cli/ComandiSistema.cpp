@@ -46,25 +46,19 @@ int MostraArchivioJson(const T_ArchivioColonne& archivio, const std::string& nom
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kErrore = 2;
-
-int Errore(std::ostream& err, const std::string& testo) {
-  err << "calvendo-cli: " << testo << '\n';
-  return kErrore;
-}
-
 // An environment variable, empty when unset.
-fs::path Variabile(const char* nome) {
+std::filesystem::path Variabile(const char* nome) {
   const char* v = std::getenv(nome);
-  return v != nullptr ? fs::path(v) : fs::path();
+  return v != nullptr ? std::filesystem::path(v) : std::filesystem::path();
 }
+
+}  // namespace
 
 // The user's places as the desktop finds them: XDG config home, documents
-// and data home, with their usual defaults under the home folder.
+// and data home, with their usual defaults under the home folder. Also used
+// by ComandiArchivio.cpp.
 TCartelle CartelleUtente() {
-  const fs::path casa = Variabile("HOME");
+  const std::filesystem::path casa = Variabile("HOME");
   TBasiCartelle b;
   b.Configurazione = Variabile("XDG_CONFIG_HOME");
   if (b.Configurazione.empty()) b.Configurazione = casa / ".config";
@@ -73,6 +67,17 @@ TCartelle CartelleUtente() {
   b.DatiLocali = Variabile("XDG_DATA_HOME");
   if (b.DatiLocali.empty()) b.DatiLocali = casa / ".local" / "share";
   return CostruisciCartelle(b);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kErrore = 2;
+
+int Errore(std::ostream& err, const std::string& testo) {
+  err << "calvendo-cli: " << testo << '\n';
+  return kErrore;
 }
 
 // Messages of the model, kept until the command knows whether it failed.

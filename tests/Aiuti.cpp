@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <cstdlib>
 
 namespace calvendo::test {
 
@@ -60,6 +61,30 @@ T_Colonna PronosticoCasuale(std::mt19937& rng, double probGiocata, int maxRisult
     }
   }
   return c;
+}
+
+TCartelleUtenteDiProva::TCartelleUtenteDiProva(const std::filesystem::path& base,
+                                               const std::string& configurazione,
+                                               const std::string& dati,
+                                               const std::string& documenti) {
+  for (const auto& [nome, sotto] :
+       {std::pair{"XDG_CONFIG_HOME", configurazione}, std::pair{"XDG_DATA_HOME", dati},
+        std::pair{"XDG_DOCUMENTS_DIR", documenti}}) {
+    const char* prima = std::getenv(nome);
+    salvate_.emplace_back(nome,
+                          prima != nullptr ? std::optional<std::string>(prima) : std::nullopt);
+    setenv(nome, (base / sotto).string().c_str(), 1);
+  }
+}
+
+TCartelleUtenteDiProva::~TCartelleUtenteDiProva() {
+  for (const auto& [nome, valore] : salvate_) {
+    if (valore) {
+      setenv(nome.c_str(), valore->c_str(), 1);
+    } else {
+      unsetenv(nome.c_str());
+    }
+  }
 }
 
 }  // namespace calvendo::test

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Notazione.h"
@@ -45,6 +47,23 @@ inline TCartelle CartelleDiProva(const std::filesystem::path& radice) {
   CreaCartelleAvvio(c, errore);
   return c;
 }
+
+// While it lives, the user's folders (XDG configuration, data and documents)
+// point into a test folder, so that the command-line tool run by a test
+// neither reads nor writes the real ones; the old values come back after.
+class TCartelleUtenteDiProva {
+ public:
+  explicit TCartelleUtenteDiProva(const std::filesystem::path& base,
+                                  const std::string& configurazione = "config",
+                                  const std::string& dati = "dati",
+                                  const std::string& documenti = "documenti");
+  ~TCartelleUtenteDiProva();
+  TCartelleUtenteDiProva(const TCartelleUtenteDiProva&) = delete;
+  TCartelleUtenteDiProva& operator=(const TCartelleUtenteDiProva&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> salvate_;
+};
 
 // A random forecast: every match played with probability, random marks.
 T_Colonna PronosticoCasuale(std::mt19937& rng, double probGiocata, int maxRisultati);

@@ -251,33 +251,7 @@ class Proprietario : public TProprietarioSemplice {
   T_RicercaConcorso classe;
 };
 
-// The user's folders point into a test folder while a test runs, so that no
-// test reads or writes the real ones.
-class CartelleUtenteDiProva {
- public:
-  explicit CartelleUtenteDiProva(const std::filesystem::path& base) {
-    for (const auto& [nome, sotto] :
-         {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "dati"},
-          std::pair{"XDG_DOCUMENTS_DIR", "documenti"}}) {
-      const char* prima = std::getenv(nome);
-      salvate_.emplace_back(nome,
-                            prima != nullptr ? std::optional<std::string>(prima) : std::nullopt);
-      setenv(nome, (base / sotto).string().c_str(), 1);
-    }
-  }
-  ~CartelleUtenteDiProva() {
-    for (const auto& [nome, valore] : salvate_) {
-      if (valore) {
-        setenv(nome.c_str(), valore->c_str(), 1);
-      } else {
-        unsetenv(nome.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> salvate_;
-};
+using CartelleUtenteDiProva = calvendo::test::TCartelleUtenteDiProva;
 
 int Quanti(const T_Colonna& c, std::uint8_t segno) {
   int n = 0;

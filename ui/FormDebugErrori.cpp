@@ -41,6 +41,17 @@ QString Marche(int pos, unsigned maschera) {
 
 }  // namespace
 
+namespace {
+TApriEditoreCondizione& ApriEditorePredefinito() {
+  static TApriEditoreCondizione apri;
+  return apri;
+}
+}  // namespace
+
+void ImpostaApriEditorePredefinito(TApriEditoreCondizione apri) {
+  ApriEditorePredefinito() = std::move(apri);
+}
+
 bool DebugPossibile(const T_Colonna& colVin, int lunghezzaColonna) {
   return ContaColonne(colVin, lunghezzaColonna) == 1;
 }
@@ -53,7 +64,7 @@ TFormDebug::TFormDebug(T_GestoreCondizionamenti& condizionamenti, const T_Schedi
       schedina_(schedina),
       pronosticoSistema_(pronostico),
       colVin_(colVin),
-      apriEditore_(std::move(apriEditore)) {
+      apriEditore_(apriEditore ? std::move(apriEditore) : ApriEditorePredefinito()) {
   setObjectName(QStringLiteral("FormDebug"));
   setWindowTitle(QStringLiteral("Debugging degli Errori"));
   setMinimumSize(560, 480);

@@ -29,6 +29,11 @@ namespace calvendo::ui {
 // no condition editors.
 using TApriEditoreCondizione = std::function<void(const TErrore&)>;
 
+// The opener a debugging window uses when it is given none: the main window
+// installs the program's condition dialogs for as long as it exists (nullptr
+// removes them).
+void ImpostaApriEditorePredefinito(TApriEditoreCondizione apri);
+
 class TFormDebug : public QDialog {
   Q_OBJECT
  public:

@@ -31,21 +31,27 @@
 #include "model/Versione.h"
 #include "ui/ControlliPronostico.h"
 #include "ui/DialoghiColonne.h"
+#include "ui/DialoghiCondizioni.h"
 #include "ui/EditSchedina.h"
 #include "ui/Finestre.h"
 #include "ui/FormAccorpamento.h"
 #include "ui/FormAnalisiStorica.h"
+#include "ui/FormDebugErrori.h"
 #include "ui/FormFrequenzaColonne.h"
 #include "ui/FormGaranzie.h"
 #include "ui/FormImpSv.h"
 #include "ui/FormImpostazioni.h"
 #include "ui/FormImpostazioniRicerca.h"
+#include "ui/FormInfoSistema.h"
+#include "ui/FormLink.h"
 #include "ui/FormOrdinamentoPartite.h"
+#include "ui/FormPreset.h"
 #include "ui/FormRicalcoloAutomatico.h"
 #include "ui/FormSaver.h"
 #include "ui/FormSpoglio.h"
 #include "ui/FormSviluppo.h"
 #include "ui/FormVisualizzaColonne.h"
+#include "ui/MenuArchivio.h"
 #include "ui/Messaggi.h"
 #include "ui/Portachiavi.h"
 
@@ -241,6 +247,8 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
   accorpamento_->setObjectName(QStringLiteral("FormAccorpamento"));
   contesto_.FinestraAccorpamento = accorpamento_;
   ricalcolo_ = new TFormRicalcoloAutomatico(contesto_, this);
+  // A refusing condition of the debugging window opens its dialog.
+  ImpostaApriEditorePredefinito([this](const TErrore& e) { ApriEditoreErrore(e); });
 
   CaricaSfondo();
   RipristinaDisposizione();
@@ -250,6 +258,7 @@ TFormPrinc::TFormPrinc(TContestoProgramma& contesto, QString fileSistema, QWidge
 
 TFormPrinc::~TFormPrinc() {
   qApp->removeEventFilter(this);
+  ImpostaApriEditorePredefinito(nullptr);
   if (contesto_.FinestraAccorpamento == accorpamento_) contesto_.FinestraAccorpamento = nullptr;
   if (contesto_.GestoreAvvisi == avvisi_.get()) contesto_.GestoreAvvisi = avvisiPrecedenti_;
   // The child windows and controls go after this object: nothing they report
@@ -333,7 +342,12 @@ void TFormPrinc::CreaMenu() {
     a->setObjectName(QStringLiteral("Condizione") + QString::fromUtf8(v.Sigla));
     a->setCheckable(true);
     if (*v.Tasto != '\0') a->setShortcut(QKeySequence(QString::fromUtf8(v.Tasto)));
-    NonDisponibile(a);
+    // The Quadro and the two TRA editors are not part of the program yet.
+    if (v.Indice == 12 || v.Indice == 16 || v.Indice == 17) {
+      NonDisponibile(a);
+    } else {
+      connect(a, &QAction::triggered, this, [this, i = v.Indice] { ApriCondizione(i); });
+    }
     if (v.Indice > 0) azioniCondizioni_[static_cast<std::size_t>(v.Indice)] = a;
     if (v.Indice == -1) azioneLink_ = a;
     if (v.Indice == -2) azioneSuperLink_ = a;
@@ -356,7 +370,12 @@ void TFormPrinc::CreaMenu() {
             AggiornaAbilitazioni();
             AggiornaStatusLine();
           });
-  nonDisp(menuElaborazione_, "Analisi &Statistica", "AnalisiStatistica", "F9");
+  connect(azione(menuElaborazione_, "Analisi &Statistica", "AnalisiStatistica", "F9"),
+          &QAction::triggered, this, [this] {
+            PallaStop();
+            ApriInfoSistema(this, Sistema(), formSaver_.get());
+            PallaStart();
+          });
   connect(azione(menuElaborazione_, "Calcolo Garanzie", "Garanzie"), &QAction::triggered, this,
           [this] {
             PallaStop();
@@ -405,11 +424,33 @@ void TFormPrinc::CreaMenu() {
 
   // Archive.
   QMenu* archivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
-  nonDisp(archivio, "Aggiornamento", "AggiornamentoArchivio");
-  nonDisp(archivio, "Visualizzazione Condizioni", "VisualizzazioneCondizioni");
-  nonDisp(archivio, "Backup", "BackupArchivio");
-  nonDisp(archivio, "Ripristino", "RipristinoArchivio");
-  nonDisp(archivio, "Esportazione", "EsportazioneArchivio");
+  connect(azione(archivio, "Aggiornamento", "AggiornamentoArchivio"), &QAction::triggered, this,
+          [this] {
+            ApriAggiornamentoArchivio(contesto_, this);
+            AggiornaAbilitazioni();
+          });
+  connect(azione(archivio, "Visualizzazione Condizioni", "VisualizzazioneCondizioni"),
+          &QAction::triggered, this, [this] {
+            PallaStop();
+            ApriVisualizzazioneArchivio(contesto_, this, formSaver_.get());
+            PallaStart();
+          });
+  connect(azione(archivio, "Backup", "BackupArchivio"), &QAction::triggered, this, [this] {
+    EseguiBackupArchivio(contesto_, this, {SceltaFile, {}});
+  });
+  connect(azione(archivio, "Ripristino", "RipristinoArchivio"), &QAction::triggered, this, [this] {
+    EseguiRipristinoArchivio(contesto_, this, {SceltaFile, {}});
+    AggiornaAbilitazioni();
+  });
+  connect(azione(archivio, "Esportazione", "EsportazioneArchivio"), &QAction::triggered, this,
+          [this] {
+            ApriEsportazioneArchivio(contesto_, this, {SceltaFile, {}});
+          });
+  connect(azione(archivio, "Importa risultati da football.json...", "ImportaRisultati"),
+          &QAction::triggered, this, [this] {
+            EseguiImportaRisultati(contesto_, this);
+            AggiornaAbilitazioni();
+          });
   archivio->addSeparator();
   connect(
       azione(archivio, "Impostazioni di Ricerca", "ImpostazioniRicerca", "Ctrl+R"),
@@ -466,7 +507,11 @@ void TFormPrinc::CreaMenu() {
             CaricaSfondo();
             AggiornaStatusLine();
           });
-  nonDisp(impostazioni, "Lista Condizioni Preset", "ListaCondizioniPreset");
+  connect(azione(impostazioni, "Lista Condizioni Preset", "ListaCondizioniPreset"),
+          &QAction::triggered, this, [this] {
+            ApriListaPreset(this, contesto_);
+            DopoCondizione(false);
+          });
 
   // Help.
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -887,12 +932,60 @@ void TFormPrinc::AggiornaAbilitazioni() {
   imposta("VisualizzazioneCondizioni", a);
 }
 
+void TFormPrinc::ApriCondizione(int indice) {
+  // The click toggled the entry: while the dialog is open it shows the
+  // condition's state, not the click's.
+  AggiornaCondizioni();
+  bool cambiato = false;
+  if (indice == -1) {
+    cambiato = ApriLink(this, contesto_);
+  } else if (indice == -2) {
+    cambiato = ApriSuperLink(this, contesto_);
+  } else if (indice > 0 && indice <= kNumeroCondizioni) {
+    auto& lista = Sistema().Condizionamenti().Gestore.ListaCondizioni;
+    if (T_Cond_Common* c = lista[static_cast<std::size_t>(indice)].get()) {
+      cambiato = ModificaCondizione(this, contesto_, *c);
+    }
+  }
+  DopoCondizione(cambiato);
+}
+
+void TFormPrinc::ApriEditoreErrore(const TErrore& errore) {
+  // The dialog opens over the debugging window that asked for it.
+  QWidget* sopra = QApplication::activeModalWidget();
+  if (sopra == nullptr) sopra = this;
+  bool cambiato = false;
+  if (errore.ObjPtr != nullptr) {
+    const int codice = errore.ObjPtr->Codice;
+    // An element of a group is edited on its own.
+    const bool elemento = codice > kNumeroCondizioni;
+    cambiato = ModificaCondizione(sopra, contesto_, *errore.ObjPtr, elemento);
+  } else if (errore.NomeCond.rfind("Super Link", 0) == 0) {
+    cambiato = ApriSuperLink(sopra, contesto_);
+  } else {
+    // The recovery levels of a link and the errors allowed among all links.
+    cambiato = ApriLink(sopra, contesto_);
+  }
+  DopoCondizione(cambiato);
+}
+
+void TFormPrinc::DopoCondizione(bool cambiato) {
+  if (cambiato) setWindowModified(true);
+  AggiornaCondizioni();
+  AggiornaAbilitazioni();
+  AggiornaStatusLine();
+}
+
 void TFormPrinc::AggiornaCondizioni() {
-  // The preset condition first works out whether it is in use; then every
-  // condition and the two link windows show "pressed" when in use.
+  // Every condition first works out whether it is in use with the values it
+  // holds now (a loaded or just edited condition has not been prepared for a
+  // development yet); then every condition and the two link windows show
+  // "pressed" when in use.
   TCondizionamenti& c = Sistema().Condizionamenti();
   auto& lista = c.Gestore.ListaCondizioni;
-  if (lista[15]) lista[15]->ImpostaCampiUtilizzati();
+  for (auto& cond : lista) {
+    if (cond) cond->ImpostaCampiUtilizzati();
+  }
   for (std::size_t i = 1; i < azioniCondizioni_.size() && i < lista.size(); ++i) {
     if (azioniCondizioni_[i] != nullptr && lista[i]) {
       azioniCondizioni_[i]->setChecked(lista[i]->Utilizzato);

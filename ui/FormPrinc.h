@@ -24,6 +24,7 @@ class IAvvisi;
 class TContestoProgramma;
 class T_Sistema;
 class T_GestoreListaColonne;
+struct TErrore;
 }  // namespace calvendo
 
 namespace calvendo::ui {
@@ -108,6 +109,14 @@ class TFormPrinc : public QMainWindow {
   void CaricaSfondo();
   void Disponi();
   void AggiornaCondizioni();
+  // A command of the condition menu: the dialog of the condition at that
+  // index of the manager (-1 the links, -2 the super links).
+  void ApriCondizione(int indice);
+  // The debugging window asks for the editor of a refusing entry.
+  void ApriEditoreErrore(const TErrore& errore);
+  // After a condition window: pressed states, commands and counts follow
+  // the conditions; cambiato: the window stored changes.
+  void DopoCondizione(bool cambiato);
   void RicalcolaSeCompleto();
   void ScansionePlugin();
   void AvviaPlugin(const QString& percorso);
