@@ -826,7 +826,12 @@ TEsameSistema EsaminaArchivio(T_Sistema& sistema, IProgresso* progresso) {
 
 TFiltroSistema FiltroSistema(const T_Sistema& sistema, const TEsameSistema& esame) {
   TFiltroSistema f;
-  f.Sviluppato = sistema.SviluppoEffettuato;
+  // A system loaded from a file saved without its columns counts as
+  // developed but holds nothing to compare: no figures, as the status line
+  // shows no final columns for it. A development of this session examined
+  // ColonneTotali columns, even when it kept none.
+  f.Sviluppato = sistema.SviluppoEffettuato &&
+                 (sistema.ColonneTotali > 0 || sistema.ListaColonne.NumeroDiColonne > 0);
   if (!f.Sviluppato) return f;
   if (sistema.Sorgente.Provenienza == kProvenienzaPronostico) {
     f.Totali = ContaColonne(sistema.Pronostico, LunghezzaSviluppo(sistema));

@@ -233,6 +233,9 @@ void T_Sistema::Clear() {
   Picchetto = T_Valori{};
   LogoProspetto.Clear();
   SviluppoEffettuato = false;
+  // The figures of the last development belong to the system that ran it.
+  ColonneTotali = 0;
+  ColonneCondizionato = 0;
   PercRidottoCalcolate = false;
   ListaColonne.Clear();
   proprietario_->RicreaCondizionamenti();
@@ -384,6 +387,10 @@ bool T_Sistema::Carica(const std::filesystem::path& nome, std::string* errore) {
   LogoProspetto = logo;
   ListaColonne.Rileva(colonne);
   SviluppoEffettuato = true;
+  // A loaded system's development is what its file holds: the figures of
+  // one run in this session belong to the system that ran it.
+  ColonneTotali = 0;
+  ColonneCondizionato = 0;
   PercRidottoCalcolate = false;
   Modificato = false;
   DestinazioneDaConfermare = Elaborazione.SalvaAutomaticamente;

@@ -840,6 +840,42 @@ TEST(StatisticheConvenienza, ASetJudgingOnlyRunsMeasuresTheHistoricShareOnRuns) 
   EXPECT_NEAR(*c.Fattore, c.Filtrato / (100.0 - storico), 1e-9);
 }
 
+TEST(StatisticheConvenienza, FilteredColumnsBelongToTheSystemThatWasDeveloped) {
+  Programma p;
+  ArchivioDiConteggi(p, {0, 1, 2, 3, 4, 5, 6, 3});
+  p.s->Pronostico = P(kPronosticoPiccolo);
+  p.s->Elaborazione.LunghezzaColonna = 7;
+  Accetta(p.NumeroDiSegni().Quantita(0), true, {2, 3});
+  const TEsameSistema esame = EsaminaArchivio(*p.s);
+
+  // Not developed: no figures.
+  EXPECT_FALSE(FiltroSistema(*p.s, esame).Sviluppato);
+
+  // Developed here: every forecast column against what the conditions kept.
+  ASSERT_TRUE(p.s->Sviluppa());
+  const auto colonne = Elenco(p.s->Pronostico, 7);
+  const auto tenute = std::count_if(colonne.begin(), colonne.end(), [](const T_Colonna& c) {
+    const int n = MisuraSegno(c, kSegno1).Pt;
+    return n == 2 || n == 3;
+  });
+  const TFiltroSistema f = FiltroSistema(*p.s, esame);
+  ASSERT_TRUE(f.Sviluppato);
+  EXPECT_EQ(f.Totali, static_cast<std::int64_t>(colonne.size()));
+  EXPECT_EQ(f.Accettate, tenute);
+
+  // A system file saved without its columns, loaded afterwards, counts as
+  // developed but has nothing to compare: the figures of the run above must
+  // not be shown for it.
+  p.o.SalvaComb = false;
+  p.s->NomeSistema = (p.dir / "senza.Bvs").string();
+  ASSERT_TRUE(p.s->Salva());
+  ASSERT_TRUE(p.s->Carica(p.dir / "senza.Bvs"));
+  ASSERT_TRUE(p.s->SviluppoEffettuato);
+  EXPECT_FALSE(FiltroSistema(*p.s, esame).Sviluppato);
+  p.s->Clear();
+  EXPECT_FALSE(FiltroSistema(*p.s, esame).Sviluppato);
+}
+
 TEST(StatisticheConvenienza, AColumnFileCutShortOrMissingGivesNoFigures) {
   struct Caso {
     const char* nome;
