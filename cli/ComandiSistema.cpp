@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -292,35 +293,53 @@ bool Prepara(TProprietarioCli& p, const std::string& sistema, const std::string&
   return CaricaSistema(p, sistema, errore);
 }
 
+// The arguments of a command on one system, in any order: the system file,
+// options that take one value (given once) and flags. 0, or the error status
+// after the one-line message; cosa names what an option's value is.
+struct TOpzioneSistema {
+  const char* Nome;
+  std::string* Valore;  // null for a flag
+  bool* Flag = nullptr;
+};
+int LeggiArgomentiSistema(std::span<const std::string> arg,
+                          std::initializer_list<TOpzioneSistema> opzioni, std::string& sistema,
+                          const char* uso, const char* cosa, std::ostream& err) {
+  for (std::size_t i = 0; i < arg.size(); ++i) {
+    const std::string& a = arg[i];
+    const auto o = std::find_if(opzioni.begin(), opzioni.end(),
+                                [&](const TOpzioneSistema& x) { return a == x.Nome; });
+    if (o == opzioni.end()) {
+      if (!a.empty() && a[0] == '-') {
+        return Errore(err, "opzione sconosciuta: " + a + " (" + uso + ")");
+      }
+      if (!sistema.empty()) return Errore(err, "argomento di troppo: " + a + " (" + uso + ")");
+      sistema = a;
+      continue;
+    }
+    if (o->Flag != nullptr) {
+      *o->Flag = true;
+      continue;
+    }
+    if (i + 1 >= arg.size() || arg[i + 1].empty() || !o->Valore->empty()) {
+      return Errore(err, "l'opzione " + a + " vuole " + cosa + " (" + uso + ")");
+    }
+    *o->Valore = arg[++i];
+  }
+  if (sistema.empty()) return Errore(err, std::string("manca il file del sistema (") + uso + ")");
+  return 0;
+}
+
 }  // namespace
 
 int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::ostream& err) {
   const char* const uso =
       "uso: develop SISTEMA.Bvs [-o USCITA.Bcl] [--config FILE] [--archive FILE]";
   std::string sistema, uscita, configurazione, archivio;
-  for (std::size_t i = 0; i < arg.size(); ++i) {
-    const std::string& a = arg[i];
-    std::string* valore = nullptr;
-    if (a == "-o") {
-      valore = &uscita;
-    } else if (a == "--config") {
-      valore = &configurazione;
-    } else if (a == "--archive") {
-      valore = &archivio;
-    } else if (!a.empty() && a[0] == '-') {
-      return Errore(err, "opzione sconosciuta: " + a + " (" + uso + ")");
-    } else if (sistema.empty()) {
-      sistema = a;
-      continue;
-    } else {
-      return Errore(err, "argomento di troppo: " + a + " (" + uso + ")");
-    }
-    if (i + 1 >= arg.size() || arg[i + 1].empty() || !valore->empty()) {
-      return Errore(err, "l'opzione " + a + " vuole un solo nome di file (" + uso + ")");
-    }
-    *valore = arg[++i];
+  if (const int e = LeggiArgomentiSistema(
+          arg, {{"-o", &uscita}, {"--config", &configurazione}, {"--archive", &archivio}}, sistema,
+          uso, "un solo nome di file", err)) {
+    return e;
   }
-  if (sistema.empty()) return Errore(err, std::string("manca il file del sistema (") + uso + ")");
 
   const TCartelle cartelle = CartelleUtente();
   TProprietarioCli p(cartelle);
@@ -601,35 +620,15 @@ int ComandoStatistiche(std::span<const std::string> arg, std::ostream& out, std:
       "[--archive-only] [--json]";
   std::string sistema, archivio, configurazione, condizione;
   bool json = false, soloArchivio = false;
-  for (std::size_t i = 0; i < arg.size(); ++i) {
-    const std::string& a = arg[i];
-    std::string* valore = nullptr;
-    if (a == "--json") {
-      json = true;
-      continue;
-    } else if (a == "--archive-only") {
-      soloArchivio = true;
-      continue;
-    } else if (a == "--archive") {
-      valore = &archivio;
-    } else if (a == "--config") {
-      valore = &configurazione;
-    } else if (a == "--condition") {
-      valore = &condizione;
-    } else if (!a.empty() && a[0] == '-') {
-      return Errore(err, "opzione sconosciuta: " + a + " (" + uso + ")");
-    } else if (sistema.empty()) {
-      sistema = a;
-      continue;
-    } else {
-      return Errore(err, "argomento di troppo: " + a + " (" + uso + ")");
-    }
-    if (i + 1 >= arg.size() || arg[i + 1].empty() || !valore->empty()) {
-      return Errore(err, "l'opzione " + a + " vuole un solo valore (" + uso + ")");
-    }
-    *valore = arg[++i];
+  if (const int e = LeggiArgomentiSistema(arg,
+                                          {{"--json", nullptr, &json},
+                                           {"--archive-only", nullptr, &soloArchivio},
+                                           {"--archive", &archivio},
+                                           {"--config", &configurazione},
+                                           {"--condition", &condizione}},
+                                          sistema, uso, "un solo valore", err)) {
+    return e;
   }
-  if (sistema.empty()) return Errore(err, std::string("manca il file del sistema (") + uso + ")");
   if (soloArchivio && condizione.empty()) {
     return Errore(err, std::string("--archive-only vale solo con --condition (") + uso + ")");
   }
