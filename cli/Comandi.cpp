@@ -37,6 +37,11 @@ int ComandoVerifica(std::span<const std::string> arg, std::ostream& out, std::os
 int ComandoRiduci(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 int ComandoGaranzie(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 
+// ComandiStampa.cpp (only with the desktop program's printing code)
+#ifdef CALVENDO_STAMPA
+int ComandoStampa(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+#endif
+
 // ComandiArchivio.cpp
 int ComandoArchivio(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 bool RiduzioneAutomatica(const T_Colonna& pronostico, int lunghezza, int indovinate, int copertura,
@@ -82,6 +87,11 @@ const char* const kUso =
     "                                  riduzione automatica dello sviluppo\n"
     "  guarantee SISTEMA.Bvs|COLONNE.Bcl [--forecast PRONOSTICO]\n"
     "                                  tabella delle garanzie per partite indovinate\n"
+    "  print SISTEMA.Bvs|COLONNE.Bcl -o USCITA.pdf [--format slips|listing|calibration|coupon]\n"
+    "        [--type 0-5|sisal1|...|snai2] [--horizontal|--vertical] [--slips 1,3,5-9]\n"
+    "        [--coupon] [--volte N] [--printer NOME] [--config FILE]\n"
+    "                                  schedine, tabulato, schedina di taratura o\n"
+    "                                  cedolina in un file PDF\n"
     "  bench                           carichi di lavoro fissi con firma e velocita'\n"
     "PRONOSTICO: 15 campi separati da spazi (un unico argomento fra virgolette,\n"
     "oppure 15 argomenti): 1, X, 2 e loro combinazioni per le partite 1-12,\n"
@@ -515,6 +525,14 @@ int Archivio(const TContestoComando& c) {
   return ComandoArchivio(c.arg, c.out, c.err);
 }
 
+int Stampa(const TContestoComando& c) {
+#ifdef CALVENDO_STAMPA
+  return ComandoStampa(c.arg, c.out, c.err);
+#else
+  return Errore(c.err, "stampa non disponibile: programma compilato senza Qt");
+#endif
+}
+
 int Bench(const TContestoComando& c) {
   const std::vector<std::pair<const char*, std::function<TRisultatoBench()>>> carichi = {
       {"enumera-15-triple", BenchEnumera}, {"sviluppa-in-lista", BenchSviluppoInLista},
@@ -542,10 +560,11 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
     return kErrore;
   }
   static const std::map<std::string, int (*)(const TContestoComando&)> comandi = {
-      {"count", Conta},        {"list", Elenca},      {"merge", Accorpa},
-      {"show", Mostra},        {"bench", Bench},      {"archive-stats", StatisticheArchivio},
-      {"develop", Sviluppa},   {"check", Verifica},   {"reduce", Riduci},
-      {"guarantee", Garanzie}, {"stats", Statistiche}, {"archive", Archivio}};
+      {"count", Conta},        {"list", Elenca},       {"merge", Accorpa},
+      {"show", Mostra},        {"bench", Bench},       {"archive-stats", StatisticheArchivio},
+      {"develop", Sviluppa},   {"check", Verifica},    {"reduce", Riduci},
+      {"guarantee", Garanzie}, {"stats", Statistiche}, {"archive", Archivio},
+      {"print", Stampa}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iomanip>
 #include <map>
@@ -44,6 +45,15 @@ int MostraSchedinaJson(const std::string& nome, std::ostream& out, std::ostream&
 int MostraConfigurazioneJson(const std::string& nome, std::ostream& out, std::ostream& err);
 int MostraArchivioJson(const T_ArchivioColonne& archivio, const std::string& nome,
                        std::ostream& out);
+// Used by ComandiStampa.cpp: the program around one document, loaded as
+// "develop" loads it (the archive, the configuration, then the system when
+// file is a system file). lavoro gets the system (a new, empty one for any
+// other file, whose list uses the configuration's price and merging), the
+// configuration and the user's folders; its result is the command's.
+int ConDocumentoCaricato(
+    const std::string& file, const std::string& configurazione, const std::string& archivio,
+    std::ostream& err,
+    const std::function<int(T_Sistema&, const TConfigurazione&, const TCartelle&)>& lavoro);
 
 namespace {
 
@@ -261,8 +271,8 @@ bool CaricaSistema(TProprietarioCli& p, const std::string& nome, std::string& er
 // the archive first (the configuration's statistics window may follow its
 // newest contest), then the configuration, then the system. Named files must
 // be whole; the user's own may be missing, as when the program starts.
-bool Prepara(TProprietarioCli& p, const std::string& sistema, const std::string& archivio,
-             const std::string& configurazione, std::string& errore) {
+bool PreparaAmbiente(TProprietarioCli& p, const std::string& archivio,
+                     const std::string& configurazione, std::string& errore) {
   const TCartelle& cartelle = p.Cartelle();
   if (!archivio.empty()) {
     if (!FileEsistente(archivio)) {
@@ -290,7 +300,12 @@ bool Prepara(TProprietarioCli& p, const std::string& sistema, const std::string&
   } else {
     p.Configurazione.Carica(TConfigurazione::NomeFile(cartelle.Configurazione), p.Archivio);
   }
-  return CaricaSistema(p, sistema, errore);
+  return true;
+}
+
+bool Prepara(TProprietarioCli& p, const std::string& sistema, const std::string& archivio,
+             const std::string& configurazione, std::string& errore) {
+  return PreparaAmbiente(p, archivio, configurazione, errore) && CaricaSistema(p, sistema, errore);
 }
 
 // The arguments of a command on one system, in any order: the system file,
@@ -392,6 +407,24 @@ int ComandoSviluppa(std::span<const std::string> arg, std::ostream& out, std::os
       << "Costo: " << costo << " euro\n";
   if (!uscita.empty()) out << "Colonne salvate in: " << uscita << '\n';
   return 0;
+}
+
+int ConDocumentoCaricato(
+    const std::string& file, const std::string& configurazione, const std::string& archivio,
+    std::ostream& err,
+    const std::function<int(T_Sistema&, const TConfigurazione&, const TCartelle&)>& lavoro) {
+  const TCartelle cartelle = CartelleUtente();
+  TProprietarioCli p(cartelle);
+  std::string errore;
+  if (!PreparaAmbiente(p, archivio, configurazione, errore)) return Errore(err, errore);
+  if (file.empty()) {
+    // Nothing to load: the command works on the configuration alone.
+  } else if (fs::path(file).extension() == ".Bvs" || fs::path(file).extension() == ".bvs") {
+    if (!CaricaSistema(p, file, errore)) return Errore(err, errore);
+  } else if (!FileEsistente(file)) {
+    return Errore(err, "File non trovato: " + file);
+  }
+  return lavoro(*p.Sistema, p.Configurazione, cartelle);
 }
 
 // ---------------------------------------------------------------------------
@@ -1200,13 +1233,12 @@ void ScriviConfigurazione(TScrittoreJson& j, const TConfigurazione& c, const std
   j.Campo("RidImm_StampaConc", t.RidImm_StampaConc);
   j.Chiave("Stampanti");
   j.ApriLista();
-  for (const auto& r : t.DatiTaratura) {
-    // The printer's name lies after the 12 slip measures of 136 bytes.
-    constexpr std::size_t kInizioNome = 12 * 136;
-    const std::size_t lunghezza = std::min<std::size_t>(r[kInizioNome], 255);
+  for (const T_TaraturaStampante& r : t.DatiTaratura) {
     j.ApriOggetto();
-    j.Campo("Nome", Cp1252ToUtf8(std::string_view(
-                        reinterpret_cast<const char*>(r.data()) + kInizioNome + 1, lunghezza)));
+    j.Campo("Nome", r.NomeStampante.Testo());
+    j.Campo("Consumo", static_cast<int>(r.Consumo));
+    j.Campo("StampaScritta", r.ConScritta());
+    // The whole record as the file holds it (the slip measures first).
     j.Campo("Dati", Esadecimale(r.data(), r.size()));
     j.ChiudiOggetto();
   }

@@ -116,56 +116,6 @@ bool TProxy::Carica(TFileBinario& f) {
   return LeggiBool(f, UsaProxy) && f.Leggi(Indirizzo) && f.Leggi(Porta);
 }
 
-bool T_TaraturaSchedine::Salva(TFileBinario& f) const {
-  const auto numero = static_cast<std::int32_t>(DatiTaratura.size());
-  if (!ScriviBool(f, Orizzontale) || !f.Scrivi(Tipo) || !ScriviBool(f, RidImm_StampaConc) ||
-      !f.Scrivi(numero)) {
-    return false;
-  }
-  for (const auto& r : DatiTaratura) {
-    if (!f.Scrivi(r)) return false;
-  }
-  return true;
-}
-
-bool T_TaraturaSchedine::Carica(TFileBinario& f, std::string* errore) {
-  auto rifiuta = [&](std::string motivo) {
-    if (errore != nullptr) *errore = std::move(motivo);
-    return false;
-  };
-  std::int32_t numero = 0;
-  if (!LeggiBool(f, Orizzontale) || !f.Leggi(Tipo) || !LeggiBool(f, RidImm_StampaConc) ||
-      !f.Leggi(numero)) {
-    return rifiuta("la taratura delle stampanti è incompleta");
-  }
-  if (numero < 0) {
-    return rifiuta("il numero delle stampanti (" + std::to_string(numero) + ") non è valido");
-  }
-  // The count is checked against the bytes left before anything is
-  // allocated: a damaged count never asks for gigabytes.
-  const std::int64_t dimensione = f.Dimensione();
-  const std::int64_t posizione = f.Posizione();
-  if (dimensione >= 0 && posizione >= 0) {
-    const std::int64_t possibili =
-        (dimensione - posizione) / static_cast<std::int64_t>(kDimensioneStampante);
-    if (numero > possibili) {
-      return rifiuta("il file indica " + std::to_string(numero) + " stampanti ma ha spazio per " +
-                     std::to_string(possibili));
-    }
-  }
-  std::vector<TRecordStampante> dati;
-  for (std::int32_t i = 0; i < numero; ++i) {
-    TRecordStampante r;
-    if (!f.Leggi(r)) {
-      return rifiuta("il file termina dentro la stampante " + std::to_string(i + 1) + " di " +
-                     std::to_string(numero));
-    }
-    dati.push_back(r);
-  }
-  DatiTaratura = std::move(dati);
-  return true;
-}
-
 bool TImpTabulato::Salva(TFileBinario& f) const {
   return f.Scrivi(SpazioOriz) && f.Scrivi(SpazioVert) && Font.Salva(f);
 }

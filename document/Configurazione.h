@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "archive/InfoSistema.h"
+#include "document/TaraturaSchedine.h"
 #include "model/FileBinario.h"
 #include "model/TestoCorto.h"
 
@@ -103,31 +104,6 @@ struct TProxy {
   bool Carica(TFileBinario& f);
 
   friend bool operator==(const TProxy&, const TProxy&) = default;
-};
-
-// Printer calibrations of the slips. Until printing gives them meaning the
-// per-printer records are kept as the exact bytes of the file (1893 each:
-// 12 x 136 bytes of slip measures, the printer name as a 256-byte short
-// text, ink use and caption switch); only the settings the program already
-// uses are fields.
-class T_TaraturaSchedine {
- public:
-  static constexpr std::size_t kDimensioneStampante = 1893;
-  using TRecordStampante = std::array<std::uint8_t, kDimensioneStampante>;
-
-  bool Orizzontale = false;       // default orientation
-  std::int32_t Tipo = 1;          // slip type 0..5; odd types hold two columns
-  bool RidImm_StampaConc = true;  // stored only
-  std::vector<TRecordStampante> DatiTaratura;
-
-  // Writes every printer.
-  bool Salva(TFileBinario& f) const;
-  // Reads as many printers as the stored count says. A count the file cannot
-  // hold (negative, or more records than the bytes left) is damaged: false,
-  // with the reason in errore, and nothing is read.
-  bool Carica(TFileBinario& f, std::string* errore = nullptr);
-
-  friend bool operator==(const T_TaraturaSchedine&, const T_TaraturaSchedine&) = default;
 };
 
 // Layout of the plain column listing (51 bytes).

@@ -111,6 +111,11 @@ struct TLogoProspetto {
   TSegniZodiacaliData SegniZodiacali;
   bool NessunLogo = false;
   TTestoCorto<50> NomeFile;
+  // The one saved state of Push / Pop (printing/Logo.h); never stored.
+  std::uint8_t AppTipo = 1;
+  TSegniZodiacaliData AppSegniZodiacali;
+  bool AppNessunLogo = false;
+  TTestoCorto<50> AppNomeFile;
 
   void Clear() { *this = TLogoProspetto{}; }
   bool Salva(TFileBinario& f) const;

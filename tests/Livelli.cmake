@@ -1,17 +1,17 @@
 # Checks that every source of the program includes only its own folder and the
 # folders below it:
 #   model <- archive <- conditions, model <- reduction,
-#   model, archive, conditions, reduction <- document <- ui, cli, app.
+#   model, archive, conditions, reduction <- document <- printing <- ui, cli, app.
 # Run with: cmake -DSORGENTI=<root of the sources> -P Livelli.cmake
 cmake_minimum_required(VERSION 3.25)
 set(ammessi_model model)
 set(ammessi_archive model archive)
 set(ammessi_conditions model archive conditions)
 set(ammessi_reduction model reduction)
-set(ammessi_printing printing)
+set(ammessi_printing model archive conditions reduction document printing)
 set(ammessi_document model archive conditions reduction document)
 set(ammessi_ui model archive conditions reduction document printing ui)
-set(ammessi_cli model archive conditions reduction document cli)
+set(ammessi_cli model archive conditions reduction document printing cli)
 set(ammessi_app model archive conditions reduction document printing ui app)
 
 set(errori 0)

@@ -342,12 +342,7 @@ void TFormPrinc::CreaMenu() {
     a->setObjectName(QStringLiteral("Condizione") + QString::fromUtf8(v.Sigla));
     a->setCheckable(true);
     if (*v.Tasto != '\0') a->setShortcut(QKeySequence(QString::fromUtf8(v.Tasto)));
-    // The Quadro and the two TRA editors are not part of the program yet.
-    if (v.Indice == 12 || v.Indice == 16 || v.Indice == 17) {
-      NonDisponibile(a);
-    } else {
-      connect(a, &QAction::triggered, this, [this, i = v.Indice] { ApriCondizione(i); });
-    }
+    connect(a, &QAction::triggered, this, [this, i = v.Indice] { ApriCondizione(i); });
     if (v.Indice > 0) azioniCondizioni_[static_cast<std::size_t>(v.Indice)] = a;
     if (v.Indice == -1) azioneLink_ = a;
     if (v.Indice == -2) azioneSuperLink_ = a;

@@ -639,20 +639,20 @@ class TestDialoghiCondizioni : public QObject {
     QCOMPARE(gruppo.Lista.NumeroDiCondizioni(), 2);
   }
 
-  // With a complete forecast every condition command but the Quadro and the
-  // two TRA editors is enabled and opens a dialog; afterwards the buttons'
-  // pressed state follows the conditions in use.
+  // With a complete forecast every condition command, the Quadro and the two
+  // TRA editors included, is enabled and opens a dialog; afterwards the
+  // buttons' pressed state follows the conditions in use.
   void menuOpensEveryConditionDialog() {
     Ambiente a;
     TFormPrinc w(a.c, QString());
     w.show();
     w.ImpostaTutto();
     QVERIFY(w.findChild<QMenu*>(QStringLiteral("MenuCondizioni"))->isEnabled());
-    const std::map<QString, bool> sigle = {{"PR", true},  {"NS", true},  {"CD", true}, {"IN", true},
-                                           {"DS", true},  {"PD", true},  {"SI", true}, {"RP", true},
-                                           {"RI", true},  {"PE", true},  {"VL", true}, {"PS", true},
-                                           {"SE", true},  {"CF", true},  {"LK", true}, {"SK", true},
-                                           {"QD", false}, {"TR", false}, {"GT", false}};
+    const std::map<QString, bool> sigle = {{"PR", true}, {"NS", true}, {"CD", true}, {"IN", true},
+                                           {"DS", true}, {"PD", true}, {"SI", true}, {"RP", true},
+                                           {"RI", true}, {"PE", true}, {"VL", true}, {"PS", true},
+                                           {"SE", true}, {"CF", true}, {"LK", true}, {"SK", true},
+                                           {"QD", true}, {"TR", true}, {"GT", true}};
     for (const auto& [sigla, attiva] : sigle) {
       QAction* az = w.Azione(QStringLiteral("Condizione") + sigla);
       QVERIFY2(az != nullptr, qPrintable(sigla));
