@@ -68,6 +68,26 @@ TFormGemelliTra::TFormGemelliTra(TContestoProgramma& contesto, T_Cond_Common& co
   Area()->addWidget(gemelli_);
   Area()->addWidget(elenco_, 1);
 
+  // A twin of this very group can be a tagged part too. The window edits
+  // copies of the group's elements and "OK" writes the copies back, so an
+  // edit of the live element would be lost: the row shows its copy here
+  // instead.
+  elenco_->ApriInterno = [this](T_Cond_Common& c) {
+    if (c.Codice != kCodiceGemelliTra) return false;
+    if (ElementoSingolo()) return &c == &Condizione();
+    const auto& elementi = dynamic_cast<T_CondizionatoreMultiplo&>(Condizione()).Lista.Elementi();
+    const auto trovato = std::find_if(elementi.begin(), elementi.end(),
+                                      [&c](const auto& e) { return e.get() == &c; });
+    if (trovato == elementi.end()) return false;
+    // With copies added or deleted the positions no longer match: the copy
+    // stays as it is shown.
+    if (Viste().Lista.size() == elementi.size() && AcquisisceVista()) {
+      Viste().Current = static_cast<int>(trovato - elementi.begin());
+      AggiornaVista();
+    }
+    return true;
+  };
+
   connect(spinGruppo_, &QSpinBox::valueChanged, this, [this](int g) {
     elenco_->Aggiorna(g);
     Cambio();

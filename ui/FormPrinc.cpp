@@ -49,7 +49,10 @@
 #include "ui/FormRicalcoloAutomatico.h"
 #include "ui/FormSaver.h"
 #include "ui/FormSpoglio.h"
+#include "ui/FormStampaProspetto.h"
+#include "ui/FormStampaSchedine.h"
 #include "ui/FormSviluppo.h"
+#include "ui/FormTaratura.h"
 #include "ui/FormVisualizzaColonne.h"
 #include "ui/MenuArchivio.h"
 #include "ui/Messaggi.h"
@@ -467,15 +470,22 @@ void TFormPrinc::CreaMenu() {
   nonDisp(internet, "Aggiornamento Campionati", "AggiornamentoCampionati");
   nonDisp(internet, "Aggiornamento di Quorvane Calvendo", "AggiornamentoProgramma");
 
-  // Printing.
+  // Printing: the slips with their calibration, the summary sheet, the
+  // printer's paper.
   QMenu* stampa = menuBar()->addMenu(QStringLiteral("Stam&pa"));
-  nonDisp(stampa, "&Taratura Stampante", "TaraturaStampante");
+  connect(azione(stampa, "&Taratura Stampante", "TaraturaStampante"), &QAction::triggered, this,
+          [this] { ApriTaratura(contesto_, this); });
   QMenu* stampaColonne = stampa->addMenu(QStringLiteral("&Stampa Colonne"));
-  nonDisp(stampaColonne, "Da Memoria", "StampaColonneMemoria", "F8")
-      ->setIconText(QStringLiteral("Stampa Schedine"));
-  nonDisp(stampaColonne, "Da File ", "StampaColonneFile");
-  nonDisp(stampa, "Stampa &Prospetto", "StampaProspetto");
-  nonDisp(stampa, "Imposta Stampante", "ImpostaStampante");
+  QAction* stampaMemoria = azione(stampaColonne, "Da Memoria", "StampaColonneMemoria", "F8");
+  stampaMemoria->setIconText(QStringLiteral("Stampa Schedine"));
+  connect(stampaMemoria, &QAction::triggered, this,
+          [this] { StampaColonneDaMemoria(contesto_, this); });
+  connect(azione(stampaColonne, "Da File ", "StampaColonneFile"), &QAction::triggered, this,
+          [this] { StampaColonneDaFile(contesto_, this); });
+  connect(azione(stampa, "Stampa &Prospetto", "StampaProspetto"), &QAction::triggered, this,
+          [this] { ApriStampaProspetto(contesto_, this, formSaver_.get()); });
+  connect(azione(stampa, "Imposta Stampante", "ImpostaStampante"), &QAction::triggered, this,
+          [this] { ImpostaStampante(this); });
 
   // Betting shop.
   QMenu* ricevitoria = menuBar()->addMenu(QStringLiteral("Ricevitoria"));

@@ -99,7 +99,7 @@ bool TElencoPartiTra::ApriRiga(int riga) {
                       TestoRiga(esame_.DestList[static_cast<std::size_t>(riga)]) == testo;
   if (stessa) {
     T_Cond_Common* c = esame_.DestList[static_cast<std::size_t>(riga)].ObjPtr;
-    ModificaCondizione(window(), contesto_, *c, true);
+    if (!(ApriInterno && ApriInterno(*c))) ModificaCondizione(window(), contesto_, *c, true);
   }
   Aggiorna(gruppo_);
   emit condizioneModificata();

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "conditions/Errore.h"
@@ -56,6 +57,11 @@ class TElencoPartiTra : public QGroupBox {
   // as an element on its own, then reads the list again. False when the row
   // no longer names a tagged part (the list is read again then too).
   bool ApriRiga(int riga);
+
+  // Set by a window whose own edit copies stand for some of the listed
+  // conditions: called before a row's condition is opened, true when the
+  // window has dealt with it itself (the live condition is then left alone).
+  std::function<bool(T_Cond_Common&)> ApriInterno;
 
  signals:
   // A condition's dialog was closed: the tags may have changed.

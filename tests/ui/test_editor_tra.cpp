@@ -790,6 +790,44 @@ class TestEditorTra : public QObject {
     QVERIFY(!g2.Attivo);
   }
 
+  // A twin of the edited group can itself be a tagged part of the group
+  // shown. Opening its row shows the window's own copy of it instead of a
+  // dialog on the live element, whose edit "OK" would then overwrite.
+  void gemelliRowOfATwinShowsItsCopy() {
+    Ambiente a;
+    a.TaggaParti(false);
+    T_GemelliTra& primo = a.NuovoGemello();
+    primo.GruppoTra = 2;
+    primo.Punteggio = 1;
+    T_GemelliTra& secondo = a.NuovoGemello();
+    secondo.GruppoTra = 5;
+    Accetta(secondo.Gemelli, 3, 3);
+    secondo.Gemelli.Pt.TraCode = 2;
+
+    auto d = ApriGemelli(a, a.Gruppo(kCodiceGruppoGemelliTra));
+    QCOMPARE(d->LabelNumero()->text(), QStringLiteral("1 / 2"));
+    const QStringList righe = Righe(*d->Elenco());
+    QCOMPARE(righe.size(), 3);
+    const int riga = static_cast<int>(righe.size()) - 1;
+    QVERIFY2(!righe[riga].startsWith(QStringLiteral("Numero di Segni")), qPrintable(righe[riga]));
+    d->PickerGemelli()->CliccaValore(7);
+    bool aperto = false;
+    test::QuandoModale(d.get(), [&aperto](QWidget* w) {
+      aperto = true;
+      QTimer::singleShot(0, w, [w] { qobject_cast<QDialog*>(w)->reject(); });
+    });
+    QVERIFY(d->Elenco()->ApriRiga(riga));
+    QCoreApplication::processEvents();
+    QVERIFY(!aperto);
+    QCOMPARE(d->LabelNumero()->text(), QStringLiteral("2 / 2"));
+    QCOMPARE(d->SpinGruppo()->value(), 5);
+    QCOMPARE(d->PickerGemelli()->Stato(3), kAccettato);
+    // The first copy kept the edit made before the row was opened.
+    Clic(d->PulsanteOk());
+    QCOMPARE(a.Gemello(0).Gemelli.Pt.Stato(7), kAccettato);
+    QCOMPARE(a.Gemello(1).Gemelli.Pt.Stato(3), kAccettato);
+  }
+
   // "Azzera ": the element active, no value, no twins and the range (1, 10);
   // its group stays. "Annulla" after it (or after any edit) leaves the group
   // as it was.
