@@ -24,6 +24,7 @@
 #include "model/FileBinario.h"
 #include "model/ListaColonne.h"
 #include "printing/ImmaginiLoghi.h"
+#include "printing/StampaProspetto.h"
 #include "printing/StampaSchedine.h"
 #include "printing/mmPrinter.h"
 
@@ -45,20 +46,30 @@ namespace fs = std::filesystem;
 constexpr int kErrore = 2;
 
 const char* const kUsoStampa =
-    "uso: print SISTEMA.Bvs|COLONNE.Bcl -o USCITA.pdf [--format slips|listing|calibration|coupon]\n"
+    "uso: print SISTEMA.Bvs|COLONNE.Bcl -o USCITA.pdf [--format slips|listing|calibration|coupon|\n"
+    "        summary|summary-coupons|summary-coupon]\n"
     "        [--type 0-5|sisal1|sisal2|lottomatica1|lottomatica2|snai1|snai2]\n"
     "        [--horizontal|--vertical] [--slips 1,3,5-9] [--coupon] [--volte 1|2|5|10|20]\n"
-    "        [--printer NOME] [--config FILE] [--archive FILE]";
+    "        [--printer NOME] [--config FILE] [--archive FILE]\n"
+    "      summary sheet: [--copies N] [--per-sheet 3|4] [--with-listing] [--no-percentages]\n"
+    "        [--no-conditions] [--bw]";
 
 int Errore(std::ostream& err, const std::string& testo) {
   err << "calvendo-cli: " << testo << '\n';
   return kErrore;
 }
 
-// The kinds of printout. The summary sheet's formats (the coupon of the
-// summary, coupons on A4, the full sheet) belong in this table too, each
-// with the function that draws it.
-enum class TFormato { Schedine, Tabulato, Taratura, Cedolina };
+// The kinds of printout: the slip printing's and the summary sheet's
+// ("Prospetto completo su A4", "Cedolina su A4", "Cedolina").
+enum class TFormato {
+  Schedine,
+  Tabulato,
+  Taratura,
+  Cedolina,
+  Prospetto,
+  CedoleA4,
+  CedolinaProspetto
+};
 
 struct TVoceFormato {
   const char* nome;
@@ -70,6 +81,9 @@ constexpr TVoceFormato kFormati[] = {
     {"listing", TFormato::Tabulato},
     {"calibration", TFormato::Taratura},
     {"coupon", TFormato::Cedolina},
+    {"summary", TFormato::Prospetto},
+    {"summary-coupons", TFormato::CedoleA4},
+    {"summary-coupon", TFormato::CedolinaProspetto},
 };
 
 // Slip types by name, in type order.
@@ -89,6 +103,13 @@ struct TOpzioniStampa {
   bool orizzontale = false;
   bool verticale = false;
   bool cedolina = false;
+  // The summary sheet.
+  std::string copie;
+  std::string perFoglio;
+  bool conTabulato = false;
+  bool senzaPicchetti = false;
+  bool senzaCondizioni = false;
+  bool biancoNero = false;
 };
 
 int LeggiOpzioni(std::span<const std::string> arg, TOpzioniStampa& o, std::ostream& err) {
@@ -103,13 +124,20 @@ int LeggiOpzioni(std::span<const std::string> arg, TOpzioniStampa& o, std::ostre
                             {"--volte", &o.volte},
                             {"--printer", &o.stampante},
                             {"--config", &o.configurazione},
-                            {"--archive", &o.archivio}};
+                            {"--archive", &o.archivio},
+                            {"--copies", &o.copie},
+                            {"--per-sheet", &o.perFoglio}};
   struct TFlag {
     const char* nome;
     bool* valore;
   };
-  const TFlag flag[] = {
-      {"--horizontal", &o.orizzontale}, {"--vertical", &o.verticale}, {"--coupon", &o.cedolina}};
+  const TFlag flag[] = {{"--horizontal", &o.orizzontale},
+                        {"--vertical", &o.verticale},
+                        {"--coupon", &o.cedolina},
+                        {"--with-listing", &o.conTabulato},
+                        {"--no-percentages", &o.senzaPicchetti},
+                        {"--no-conditions", &o.senzaCondizioni},
+                        {"--bw", &o.biancoNero}};
   bool formatoDato = false;
   for (std::size_t i = 0; i < arg.size(); ++i) {
     const std::string& a = arg[i];
@@ -218,6 +246,59 @@ class TPdf {
   QBuffer buffer_;
   QPdfWriter scrittore_;
 };
+
+// A whole number from 'minimo' to 'massimo', or nothing.
+std::optional<int> Intero(const std::string& testo, int minimo, int massimo) {
+  if (testo.empty() || testo.size() > 4 ||
+      !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const int n = std::stoi(testo);
+  if (n < minimo || n > massimo) return std::nullopt;
+  return n;
+}
+
+// The summary sheet of a system, as "Stampa del Prospetto del Sistema"
+// prints it, into the PDF file (one file per job: the full sheet and the
+// single coupon make a job per copy).
+int StampaProspetto(const TOpzioniStampa& o, TFormato formato, T_Sistema& sistema,
+                    const TConfigurazione& configurazione, const TCartelle& cartelle,
+                    std::ostream& out, std::ostream& err) {
+  TCartelle immagini = cartelle;
+  if (immagini.Programma.empty() || immagini.Programma == ".") {
+    immagini.Programma = cartelle.DatiCondivisi;
+  }
+  stampa::AssicuraImmaginiLoghi(immagini);
+  stampa::TStampaProspetto p(sistema, configurazione, immagini);
+  stampa::TOpzioniProspetto& op = p.Opzioni;
+  op.Formato = formato == TFormato::Prospetto  ? stampa::TFormatoProspetto::ProspettoA4
+               : formato == TFormato::CedoleA4 ? stampa::TFormatoProspetto::CedolinaA4
+                                               : stampa::TFormatoProspetto::Cedolina;
+  if (op.Formato == stampa::TFormatoProspetto::Cedolina && !p.CedolinaAmmessa()) {
+    return Errore(err, "La cedolina si stampa solo per i sistemi senza condizioni attive");
+  }
+  if (!o.perFoglio.empty()) op.CedolePerFoglio = *Intero(o.perFoglio, 3, 4);
+  op.Tabulato = o.conTabulato;
+  op.Picchetti = !o.senzaPicchetti;
+  op.Condizioni = !o.senzaCondizioni;
+  op.Colori = !o.biancoNero;
+  if (!o.copie.empty()) {
+    op.CopiaPerPartecipante = false;
+    op.NumeroCopie = *Intero(o.copie, 1, 100);
+  }
+  p.ApplicaAbilitazioni();
+  if (!o.tipo.empty()) p.Schedine().CurrTipo = *TipoSchedina(o.tipo);
+  if (o.orizzontale) p.Schedine().CurrDir = kSchedinaOrizzontale;
+  if (o.verticale) p.Schedine().CurrDir = kSchedinaVerticale;
+
+  stampa::TDestinazionePdf pdf(o.uscita);
+  if (op.Formato == stampa::TFormatoProspetto::ProspettoA4) {
+    // The page range covers the whole sheet.
+    if (!p.Stampa(stampa::kModoContaPagine, pdf)) return Errore(err, p.Messaggio().toStdString());
+  }
+  if (!p.Stampa(stampa::kModoStampa, pdf)) return Errore(err, p.Messaggio().toStdString());
+  for (const fs::path& f : pdf.File) out << "Stampa salvata in: " << f.string() << '\n';
+  return 0;
+}
 
 int Stampa(const TOpzioniStampa& o, TFormato formato, T_Sistema& sistema,
            const TConfigurazione& caricata, const TCartelle& cartelle, std::ostream& out,
@@ -332,6 +413,20 @@ int ComandoStampa(std::span<const std::string> arg, std::ostream& out, std::ostr
   if (!o.volte.empty() && !Volte(o.volte)) {
     return Errore(err, "volte non valido: " + o.volte + " (1, 2, 5, 10 o 20)");
   }
+  if (!o.copie.empty() && !Intero(o.copie, 1, 100)) {
+    return Errore(err, "numero di copie non valido: " + o.copie + " (da 1 a 100)");
+  }
+  if (!o.perFoglio.empty() && !Intero(o.perFoglio, 3, 4)) {
+    return Errore(err, "cedole per foglio non valido: " + o.perFoglio + " (3 o 4)");
+  }
+  const bool prospetto = *formato == TFormato::Prospetto || *formato == TFormato::CedoleA4 ||
+                         *formato == TFormato::CedolinaProspetto;
+  if (prospetto) {
+    const std::string e = fs::path(o.file).extension().string();
+    if (e != ".Bvs" && e != ".bvs") {
+      return Errore(err, "il prospetto si stampa da un file di sistema (.Bvs)");
+    }
+  }
   if (fs::path(o.uscita).extension() != ".pdf") {
     return Errore(err, "il file di uscita deve essere un PDF (.pdf): " + o.uscita);
   }
@@ -341,6 +436,8 @@ int ComandoStampa(std::span<const std::string> arg, std::ostream& out, std::ostr
   return ConDocumentoCaricato(
       o.file, o.configurazione, o.archivio, err,
       [&](T_Sistema& sistema, const TConfigurazione& configurazione, const TCartelle& cartelle) {
+        if (prospetto)
+          return StampaProspetto(o, *formato, sistema, configurazione, cartelle, out, err);
         return Stampa(o, *formato, sistema, configurazione, cartelle, out, err);
       });
 }

@@ -36,11 +36,15 @@ std::int64_t ColonneInMemoria() {
 }
 
 std::string NumeroConSeparatori(std::int64_t n) {
-  std::string cifre = std::to_string(n < 0 ? -n : n);
-  for (int i = static_cast<int>(cifre.size()) - 3; i > 0; i -= 3) {
-    cifre.insert(static_cast<std::size_t>(i), ".");
+  const std::string cifre = std::to_string(n < 0 ? -n : n);
+  // Built forwards: a point before every group of three digits from the
+  // right.
+  std::string testo = n < 0 ? "-" : "";
+  for (std::size_t i = 0; i < cifre.size(); ++i) {
+    if (i > 0 && (cifre.size() - i) % 3 == 0) testo += '.';
+    testo += cifre[i];
   }
-  return n < 0 ? "-" + cifre : cifre;
+  return testo;
 }
 
 std::string MessaggioMemoriaEsaurita(std::int64_t colonne, std::int64_t massimo) {

@@ -556,6 +556,19 @@ TEST(SistemaFile, ARunawayColumnIsRefusedBeforeAnyColumnIsMade) {
   }
 }
 
+// The counts of the memory messages carry a point every three digits.
+TEST(SistemaSviluppo, CountsAreWrittenWithThousandsSeparators) {
+  const std::pair<std::int64_t, const char*> casi[] = {{0, "0"},
+                                                       {7, "7"},
+                                                       {999, "999"},
+                                                       {1000, "1.000"},
+                                                       {100000, "100.000"},
+                                                       {1234567, "1.234.567"},
+                                                       {-1234, "-1.234"},
+                                                       {-999, "-999"}};
+  for (const auto& [n, atteso] : casi) EXPECT_EQ(NumeroConSeparatori(n), atteso) << n;
+}
+
 TEST(SistemaSviluppo, AForecastTooLargeForMemoryIsRefusedAtOnce) {
   TCartellaTemporanea dir;
   Proprietario o(dir.Percorso());

@@ -18,9 +18,11 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/Comandi.h"
 #include "conditions/CondizioniSegni.h"
 #include "document/Configurazione.h"
 #include "document/Schedina.h"
@@ -526,6 +528,59 @@ TEST_F(Prospetto, ActiveConditionsForbidTheSingleCoupon) {
 // 10 coupons, 4 per sheet: 4, 4 and 2 coupons on 3 pages, a dashed cut line
 // above every coupon but the first of a page, and the copy number on each
 // when the system is shared.
+// calvendo-cli print draws the summary formats with the same model: the
+// coupons of a saved system, three per sheet, and the refusals.
+TEST_F(Prospetto, TheCommandLinePrintsTheSummaryFormats) {
+  const test::TCartelleUtenteDiProva utente(Cartella.Percorso());
+  const std::filesystem::path sistema = Cartella / "Sistema di prova.Bvs";
+  Sistema.NomeSistema = sistema.string();
+  std::string errore;
+  ASSERT_TRUE(Sistema.Salva(&errore)) << errore;
+  std::ostringstream out, err;
+  const std::filesystem::path pdf = Cartella / "cedole.pdf";
+  ASSERT_EQ(cli::Esegui({"print", sistema.string(), "--format", "summary-coupons", "--copies", "5",
+                         "--per-sheet", "3", "-o", pdf.string()},
+                        out, err),
+            0)
+      << err.str();
+  const TPdfLetto letto(pdf);
+  EXPECT_EQ(letto.Pagine(), 2);
+  int cedole = 0;
+  for (const auto& parola : letto.Parole())
+    if (parola.Testo == QStringLiteral("Caratteristiche")) ++cedole;
+  EXPECT_EQ(cedole, 5);
+
+  // The full sheet names the system.
+  const std::filesystem::path foglio = Cartella / "foglio.pdf";
+  ASSERT_EQ(cli::Esegui({"print", sistema.string(), "--format", "summary", "-o", foglio.string()},
+                        out, err),
+            0)
+      << err.str();
+  EXPECT_TRUE(TPdfLetto(foglio).TestoSemplice().contains(QStringLiteral("Sistema di prova")));
+
+  const std::vector<std::vector<std::string>> rifiutati = {
+      {"--format", "summary-coupons", "--copies", "0"},
+      {"--format", "summary-coupons", "--per-sheet", "5"},
+      {"--format", "summary", "--copies", "x"},
+  };
+  for (const auto& opzioni : rifiutati) {
+    std::vector<std::string> a = {"print", sistema.string(), "-o", (Cartella / "no.pdf").string()};
+    a.insert(a.end(), opzioni.begin(), opzioni.end());
+    EXPECT_NE(cli::Esegui(a, out, err), 0) << opzioni[1] << ' ' << opzioni.back();
+  }
+  EXPECT_FALSE(std::filesystem::exists(Cartella / "no.pdf"));
+
+  // A system with an active condition has no single coupon.
+  UnaCondizioneAttiva();
+  ASSERT_TRUE(Sistema.Salva(&errore)) << errore;
+  err.str({});
+  EXPECT_NE(cli::Esegui({"print", sistema.string(), "--format", "summary-coupon", "-o",
+                         (Cartella / "no.pdf").string()},
+                        out, err),
+            0);
+  EXPECT_NE(err.str().find("senza condizioni attive"), std::string::npos) << err.str();
+}
+
 TEST_F(Prospetto, TenCouponsFourPerSheetFillThreePagesWithCutLines) {
   Soci(2);
   TStampaProspetto p(Sistema, Configurazione, Cartelle);
