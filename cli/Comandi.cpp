@@ -42,6 +42,12 @@ int ComandoGaranzie(std::span<const std::string> arg, std::ostream& out, std::os
 int ComandoStampa(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 #endif
 
+// ComandiColonne.cpp
+int ComandoColonne(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+
+// ComandiGenerazione.cpp
+int ComandoGenera(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+
 // ComandiArchivio.cpp
 int ComandoArchivio(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 bool RiduzioneAutomatica(const T_Colonna& pronostico, int lunghezza, int indovinate, int copertura,
@@ -92,6 +98,19 @@ const char* const kUso =
     "        [--coupon] [--volte N] [--printer NOME] [--config FILE]\n"
     "                                  schedine, tabulato, schedina di taratura o\n"
     "                                  cedolina in un file PDF\n"
+    "  columns or|and|xor PRIMO.Bcl SECONDO.Bcl -o USCITA.Bcl\n"
+    "                                  unione, colonne in comune o non in comune\n"
+    "  columns shuffle FILE.Bcl -o USCITA.Bcl [--seed N]\n"
+    "                                  colonne in ordine casuale (seme ripetibile)\n"
+    "  columns order SISTEMA.Bvs [--from-file FILE.Bcl] [--first N] [--last M]\n"
+    "        -o USCITA.Bcl             colonne ordinate per percentuali, dalla N alla M\n"
+    "  generate SISTEMA.Bvs --columns N -o USCITA.Bcl [--random] [--conditions]\n"
+    "        [--matches 1-6,7-12] [--seed S]\n"
+    "                                  colonne dal picchetto del sistema\n"
+    "  generate SISTEMA.Bvs --slips N -o USCITA.Bcl [--type 0-5]\n"
+    "        [--source casuale|archivio|picchetto] [--use-forecast] [--format 3,3,1]\n"
+    "        [--doubles D] [--triples T] [--outcomes R] [--seed S]\n"
+    "                                  colonne di schedine automatiche\n"
     "  bench                           carichi di lavoro fissi con firma e velocita'\n"
     "PRONOSTICO: 15 campi separati da spazi (un unico argomento fra virgolette,\n"
     "oppure 15 argomenti): 1, X, 2 e loro combinazioni per le partite 1-12,\n"
@@ -525,6 +544,14 @@ int Archivio(const TContestoComando& c) {
   return ComandoArchivio(c.arg, c.out, c.err);
 }
 
+int Genera(const TContestoComando& c) {
+  return ComandoGenera(c.arg, c.out, c.err);
+}
+
+int Colonne(const TContestoComando& c) {
+  return ComandoColonne(c.arg, c.out, c.err);
+}
+
 int Stampa(const TContestoComando& c) {
 #ifdef CALVENDO_STAMPA
   return ComandoStampa(c.arg, c.out, c.err);
@@ -564,7 +591,7 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
       {"show", Mostra},        {"bench", Bench},       {"archive-stats", StatisticheArchivio},
       {"develop", Sviluppa},   {"check", Verifica},    {"reduce", Riduci},
       {"guarantee", Garanzie}, {"stats", Statistiche}, {"archive", Archivio},
-      {"print", Stampa}};
+      {"print", Stampa},       {"columns", Colonne},   {"generate", Genera}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

@@ -350,6 +350,11 @@ int Stampa(const TOpzioniStampa& o, TFormato formato, T_Sistema& sistema,
     case TFormato::Cedolina:
       s.CedolaPerProspetto = true;
       break;
+    case TFormato::Prospetto:
+    case TFormato::CedoleA4:
+    case TFormato::CedolinaProspetto:
+      // The summary sheet has a drawing of its own (StampaProspetto).
+      return Errore(err, "formato di stampa non valido per le schedine");
   }
   if (o.cedolina || formato == TFormato::Cedolina) {
     // The coupon shows the forecast and its guarantee: only a system

@@ -36,18 +36,24 @@
 #include "ui/Finestre.h"
 #include "ui/FormAccorpamento.h"
 #include "ui/FormAnalisiStorica.h"
+#include "ui/FormColonnaTest.h"
 #include "ui/FormDebugErrori.h"
+#include "ui/FormEditorColonnare.h"
 #include "ui/FormFrequenzaColonne.h"
 #include "ui/FormGaranzie.h"
+#include "ui/FormGeneraDaPicchetto.h"
 #include "ui/FormImpSv.h"
 #include "ui/FormImpostazioni.h"
 #include "ui/FormImpostazioniRicerca.h"
 #include "ui/FormInfoSistema.h"
 #include "ui/FormLink.h"
+#include "ui/FormOperazioni.h"
+#include "ui/FormOrdinamento.h"
 #include "ui/FormOrdinamentoPartite.h"
 #include "ui/FormPreset.h"
 #include "ui/FormRicalcoloAutomatico.h"
 #include "ui/FormSaver.h"
+#include "ui/FormSchedineAutomatiche.h"
 #include "ui/FormSpoglio.h"
 #include "ui/FormStampaProspetto.h"
 #include "ui/FormStampaSchedine.h"
@@ -403,7 +409,13 @@ void TFormPrinc::CreaMenu() {
     EseguiSpoglioDaFile(contesto_, this, formSaver_.get());
     PallaStart();
   });
-  nonDisp(colonne, "Colonna Test", "ColonnaTest");
+  connect(azione(colonne, "Colonna Test", "ColonnaTest"), &QAction::triggered, this, [this] {
+    AcquisisceTutto();
+    PallaStop();
+    ApriColonnaTest(contesto_, this, [this](const TErrore& e) { ApriEditoreErrore(e); });
+    PallaStart();
+    AggiornaCondizioni();
+  });
   connect(azione(colonne, "Salva su Dis&co", "SalvaSuDisco"), &QAction::triggered, this, [this] {
     PallaStop();
     SalvaColonneSuDisco(this, Sistema().ListaColonne, contesto_.Cartelle);
@@ -411,11 +423,40 @@ void TFormPrinc::CreaMenu() {
   });
   QMenu* ordinamento = colonne->addMenu(QStringLiteral("Ordinamento"));
   ordinamento->setObjectName(QStringLiteral("MenuOrdinamento"));
-  nonDisp(ordinamento, "Da Memoria", "OrdinamentoMemoria");
-  nonDisp(ordinamento, "Da File", "OrdinamentoFile");
-  nonDisp(colonne, "Generazione da Picchetto", "GenerazionePicchetto");
-  nonDisp(colonne, "Operazioni", "Operazioni");
-  nonDisp(colonne, "Editor di Colonne", "EditorColonne");
+  for (const bool daFile : {false, true}) {
+    QAction* a = daFile ? azione(ordinamento, "Da File", "OrdinamentoFile")
+                        : azione(ordinamento, "Da Memoria", "OrdinamentoMemoria");
+    connect(a, &QAction::triggered, this, [this, daFile] {
+      AcquisisceTutto();
+      PallaStop();
+      if (ApriOrdinamento(contesto_, this, daFile)) {
+        Sistema().Modificato = true;
+        setWindowModified(true);
+      }
+      PallaStart();
+      AggiornaAbilitazioni();
+      AggiornaStatusLine();
+    });
+  }
+  connect(azione(colonne, "Generazione da Picchetto", "GenerazionePicchetto"), &QAction::triggered,
+          this, [this] {
+            AcquisisceTutto();
+            PallaStop();
+            ApriGenerazionePicchetto(contesto_, this);
+            PallaStart();
+            AggiornaAbilitazioni();
+            AggiornaStatusLine();
+          });
+  connect(azione(colonne, "Operazioni", "Operazioni"), &QAction::triggered, this, [this] {
+    PallaStop();
+    ApriOperazioni(contesto_, this);
+    PallaStart();
+  });
+  connect(azione(colonne, "Editor di Colonne", "EditorColonne"), &QAction::triggered, this, [this] {
+    PallaStop();
+    ApriEditorColonne(contesto_, this);
+    PallaStart();
+  });
   QMenu* convalida = colonne->addMenu(QStringLiteral("Convalida con Microgame"));
   nonDisp(convalida, "Da Memoria", "ConvalidaMemoria");
   nonDisp(convalida, "Da File", "ConvalidaFile");
@@ -489,7 +530,15 @@ void TFormPrinc::CreaMenu() {
 
   // Betting shop.
   QMenu* ricevitoria = menuBar()->addMenu(QStringLiteral("Ricevitoria"));
-  nonDisp(ricevitoria, "Schedine Automatiche", "SchedineAutomatiche", "F6");
+  connect(azione(ricevitoria, "Schedine Automatiche", "SchedineAutomatiche", "F6"),
+          &QAction::triggered, this, [this] {
+            AcquisisceTutto();
+            PallaStop();
+            ApriSchedineAutomatiche(contesto_, this);
+            PallaStart();
+            AggiornaAbilitazioni();
+            AggiornaStatusLine();
+          });
   nonDisp(ricevitoria, "Dati Ricevitoria", "DatiRicevitoria");
 
   // Championships.
