@@ -66,6 +66,19 @@ class TGrigliaIntervalli final : public QTableWidget {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
+
+ protected:
+  // Tab and Shift+Tab typed in a cell store it and go on to the next (or
+  // previous) control, as Tab does on a cell that is not being typed in.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    const bool avanti = hint == QAbstractItemDelegate::EditNextItem;
+    if (!avanti && hint != QAbstractItemDelegate::EditPreviousItem) {
+      QTableWidget::closeEditor(editor, hint);
+      return;
+    }
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    focusNextPrevChild(avanti);
+  }
 };
 
 // A recovery entry as held while it is scrolled out of view.
@@ -154,6 +167,9 @@ TGestoreGrid::TGestoreGrid(QWidget* parent) : QWidget(parent), d_(new Stato_) {
   d_->Griglia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   d_->Griglia->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   d_->Griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab goes on to the next control instead of walking through the 42 cells
+  // (the arrows move between them).
+  d_->Griglia->setTabKeyNavigation(false);
   // Typing over a cell starts its entry; the arrow keys move between cells.
   d_->Griglia->setEditTriggers(
       QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -94,6 +95,7 @@ class TestControlliCondizioni : public QObject {
   void intervalli();
   void caricaEMostra();
   void digitazioneEMessaggio();
+  void tabEsceDallaGriglia();
 };
 
 // ---------------------------------------------------------------------------
@@ -664,4 +666,34 @@ void TestControlliCondizioni::digitazioneEMessaggio() {
 }
 
 QTEST_MAIN(TestControlliCondizioni)
+// Tab leaves the interval grid for the next control, from a cell and from a
+// cell being typed in (the arrows move between the cells): a keyboard user
+// is never trapped among the grid's cells.
+void TestControlliCondizioni::tabEsceDallaGriglia() {
+  QWidget finestra;
+  auto* l = new QVBoxLayout(&finestra);
+  auto* e = new TGestoreGrid(&finestra);
+  auto* dopo = new QPushButton(QStringLiteral("Dopo"), &finestra);
+  l->addWidget(e);
+  l->addWidget(dopo);
+  QVERIFY(Mostra(finestra));
+  QTableWidget* t = e->Griglia();
+  t->setFocus();
+  t->setCurrentCell(0, 0);
+  QTest::keyClick(t, Qt::Key_Right);
+  QCOMPARE(t->currentColumn(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QVERIFY(QApplication::focusWidget() != t);
+  QVERIFY(!t->isAncestorOf(QApplication::focusWidget()));
+
+  t->setFocus();
+  t->setCurrentCell(0, 2);
+  QTest::keyClicks(t, QStringLiteral("4"));  // opens the cell's editor
+  QVERIFY(t->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(e->Minimo(TGestoreGrid::Accettati, 2).isEmpty(), false);
+  QVERIFY(QApplication::focusWidget() != t);
+  QVERIFY(!t->isAncestorOf(QApplication::focusWidget()));
+}
+
 #include "test_controlli_condizioni.moc"
