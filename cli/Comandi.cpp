@@ -48,6 +48,9 @@ int ComandoColonne(std::span<const std::string> arg, std::ostream& out, std::ost
 // ComandiGenerazione.cpp
 int ComandoGenera(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 
+// ComandiCampionati.cpp
+int ComandoCampionati(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
+
 // ComandiArchivio.cpp
 int ComandoArchivio(std::span<const std::string> arg, std::ostream& out, std::ostream& err);
 bool RiduzioneAutomatica(const T_Colonna& pronostico, int lunghezza, int indovinate, int copertura,
@@ -111,6 +114,12 @@ const char* const kUso =
     "        [--source casuale|archivio|picchetto] [--use-forecast] [--format 3,3,1]\n"
     "        [--doubles D] [--triples T] [--outcomes R] [--seed S]\n"
     "                                  colonne di schedine automatiche\n"
+    "  championships import CARTELLA [--db CARTELLA_DB]\n"
+    "                                  database dei campionati dai risultati football.json\n"
+    "                                  (stagioni 2023-24, ... con it.1.json, en.1.json, ...)\n"
+    "  championships standings NAZIONE CAMPIONATO STAGIONE [--day N] [--db CARTELLA_DB]\n"
+    "                                  classifica di una stagione (dopo le prime N giornate)\n"
+    "        senza --db i comandi championships lavorano sul database del programma\n"
     "  bench                           carichi di lavoro fissi con firma e velocita'\n"
     "PRONOSTICO: 15 campi separati da spazi (un unico argomento fra virgolette,\n"
     "oppure 15 argomenti): 1, X, 2 e loro combinazioni per le partite 1-12,\n"
@@ -552,6 +561,10 @@ int Colonne(const TContestoComando& c) {
   return ComandoColonne(c.arg, c.out, c.err);
 }
 
+int Campionati(const TContestoComando& c) {
+  return ComandoCampionati(c.arg, c.out, c.err);
+}
+
 int Stampa(const TContestoComando& c) {
 #ifdef CALVENDO_STAMPA
   return ComandoStampa(c.arg, c.out, c.err);
@@ -587,11 +600,14 @@ int Esegui(const std::vector<std::string>& argomenti, std::ostream& out, std::os
     return kErrore;
   }
   static const std::map<std::string, int (*)(const TContestoComando&)> comandi = {
-      {"count", Conta},        {"list", Elenca},       {"merge", Accorpa},
-      {"show", Mostra},        {"bench", Bench},       {"archive-stats", StatisticheArchivio},
-      {"develop", Sviluppa},   {"check", Verifica},    {"reduce", Riduci},
-      {"guarantee", Garanzie}, {"stats", Statistiche}, {"archive", Archivio},
-      {"print", Stampa},       {"columns", Colonne},   {"generate", Genera}};
+      {"count", Conta},       {"list", Elenca},
+      {"merge", Accorpa},     {"show", Mostra},
+      {"bench", Bench},       {"archive-stats", StatisticheArchivio},
+      {"develop", Sviluppa},  {"check", Verifica},
+      {"reduce", Riduci},     {"guarantee", Garanzie},
+      {"stats", Statistiche}, {"archive", Archivio},
+      {"print", Stampa},      {"columns", Colonne},
+      {"generate", Genera},   {"championships", Campionati}};
   const auto it = comandi.find(argomenti[0]);
   if (it == comandi.end()) {
     if (argomenti[0] == "help" || argomenti[0] == "--help" || argomenti[0] == "-h") {

@@ -114,4 +114,8 @@ bool TContestoProgramma::ConsentiSalvataggioAutomatico(const std::filesystem::pa
   return true;
 }
 
+std::filesystem::path TContestoProgramma::CartellaCampionati() const {
+  return calvendo::CartellaCampionati(Cartelle.DatiCondivisi);
+}
+
 }  // namespace calvendo

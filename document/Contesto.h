@@ -14,6 +14,8 @@
 #include <string>
 
 #include "archive/ArchivioColonne.h"
+#include "championships/InfoCampionati.h"
+#include "championships/PesiPicchetto.h"
 #include "conditions/Condizionamenti.h"
 #include "document/Configurazione.h"
 #include "document/Elaborazione.h"
@@ -73,6 +75,14 @@ class TContestoProgramma final : public IAmbienteColonne, public IProprietarioSi
   TTranslator Traduttore;
   // The archive of past contests (empty until loaded).
   T_ArchivioColonne Archivio;
+  // The nations and championships of "Campionati.info", read at start-up
+  // (empty when the championship database is missing), and the folder of
+  // the database.
+  TInfoCampionati InfoCampionati;
+  std::filesystem::path CartellaCampionati() const;
+  // The forecast generator's weights as last set (they last while the program
+  // runs).
+  TPesiPicchetto PesiPicchetto;
   // Development settings of the current system.
   T_Elaborazione Elaborazione;
   // The current system, created last; it works on the managers above and on

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "championships/SelezioneIncontri.h"
 #include "model/Codifica.h"
 
 namespace calvendo {
@@ -315,6 +316,22 @@ void ImpostaIncontri(T_Schedina& schedina, const std::vector<std::string>& incon
     p.SquadraCasa.Imposta(t.substr(0, trattino));
     if (trattino != std::string_view::npos) p.SquadraFuoriCasa.Imposta(t.substr(trattino + 1));
   }
+}
+
+void ImpostaIncontriPerSerie(T_Schedina& schedina,
+                             std::span<const std::vector<std::string>> serie) {
+  std::vector<std::string> incontri;
+  for (std::size_t c = 0; c < serie.size() && c < 2; ++c) {
+    incontri.insert(incontri.end(), serie[c].begin(), serie[c].end());
+  }
+  // Section 3 takes the lower championships as one list.
+  std::vector<std::string> altre;
+  for (std::size_t c = 2; c < serie.size(); ++c) {
+    altre.insert(altre.end(), serie[c].begin(), serie[c].end());
+  }
+  OrdinaIncontri(altre);
+  incontri.insert(incontri.end(), altre.begin(), altre.end());
+  ImpostaIncontri(schedina, incontri);
 }
 
 void ScambiaNomiPartite(T_Schedina& schedina, int partitaA, int partitaB) {

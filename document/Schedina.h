@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +166,13 @@ std::vector<std::string> TestiIncontri(const T_Schedina& schedina);
 // at its first "-" (home before, away after, each cut to 30 characters); the
 // matches left up to 15 are emptied. Texts beyond the 15th are ignored.
 void ImpostaIncontri(T_Schedina& schedina, const std::vector<std::string>& incontri);
+
+// Writes the matches chosen in the match selection, given championship by
+// championship (list c - 1 holds championship c's matches): the first
+// championship's matches come first, then the second's, then all the others'
+// together in alphabetical order; they fill matches 1, 2, 3, ... as
+// ImpostaIncontri does, and the matches left up to 15 are emptied.
+void ImpostaIncontriPerSerie(T_Schedina& schedina, std::span<const std::vector<std::string>> serie);
 
 // Swaps the team names of two matches (1..15); marks and values are not the
 // ticket's and do not move.

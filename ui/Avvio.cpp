@@ -82,6 +82,22 @@ void TAvvioProgramma::CaricaArchivio() {
   if (!MigraPasswordMicrogame(configurazione, file, contesto_->Archivio, scritturaPortachiavi_)) {
     RichiediPasswordMicrogame(configurazione.Microgame, this);
   }
+  CaricaInfoCampionati();
+}
+
+void TAvvioProgramma::CaricaInfoCampionati() {
+  // The list of nations and championships. Without the championship
+  // database the list stays empty and the championship windows open empty; a
+  // list that exists and cannot be read is reported.
+  const std::filesystem::path info = contesto_->CartellaCampionati() / kFileInfoCampionati;
+  std::error_code ec;
+  if (!std::filesystem::exists(info, ec)) return;
+  std::string errore;
+  if (!contesto_->InfoCampionati.Carica(info, &errore)) {
+    MessaggioProgramma(nullptr, TipoMessaggio::Errore,
+                       QStringLiteral("Errore nel file ") + QString::fromStdString(info.string()) +
+                           QStringLiteral(": ") + QString::fromStdString(errore));
+  }
 }
 
 void TAvvioProgramma::Avvia(const QStringList& argomenti, int ritardoMs) {

@@ -51,6 +51,7 @@ class TAvvioProgramma : public QObject {
  private:
   void CreaForm();
   void CaricaArchivio();
+  void CaricaInfoCampionati();
 
   std::unique_ptr<TContestoProgramma> contesto_;
   std::unique_ptr<TFormIntro> intro_;

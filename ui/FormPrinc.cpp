@@ -35,6 +35,7 @@
 #include "ui/EditSchedina.h"
 #include "ui/Finestre.h"
 #include "ui/FormAccorpamento.h"
+#include "ui/FormAnalisiCampionati.h"
 #include "ui/FormAnalisiStorica.h"
 #include "ui/FormColonnaTest.h"
 #include "ui/FormDebugErrori.h"
@@ -42,6 +43,7 @@
 #include "ui/FormFrequenzaColonne.h"
 #include "ui/FormGaranzie.h"
 #include "ui/FormGeneraDaPicchetto.h"
+#include "ui/FormGeneratorePicchetti.h"
 #include "ui/FormImpSv.h"
 #include "ui/FormImpostazioni.h"
 #include "ui/FormImpostazioniRicerca.h"
@@ -52,8 +54,10 @@
 #include "ui/FormOrdinamentoPartite.h"
 #include "ui/FormPreset.h"
 #include "ui/FormRicalcoloAutomatico.h"
+#include "ui/FormRisultatiCampionati.h"
 #include "ui/FormSaver.h"
 #include "ui/FormSchedineAutomatiche.h"
+#include "ui/FormSelezionaPartite.h"
 #include "ui/FormSpoglio.h"
 #include "ui/FormStampaProspetto.h"
 #include "ui/FormStampaSchedine.h"
@@ -61,6 +65,7 @@
 #include "ui/FormTaratura.h"
 #include "ui/FormVisualizzaColonne.h"
 #include "ui/MenuArchivio.h"
+#include "ui/MenuCampionati.h"
 #include "ui/Messaggi.h"
 #include "ui/Portachiavi.h"
 
@@ -543,11 +548,36 @@ void TFormPrinc::CreaMenu() {
 
   // Championships.
   QMenu* campionati = menuBar()->addMenu(QStringLiteral("Campionati"));
-  nonDisp(campionati, "Risultati", "RisultatiCampionati");
-  nonDisp(campionati, "Analisi", "AnalisiCampionati");
-  nonDisp(campionati, "Generazione Picchetto", "GenerazionePicchettoCampionati");
-  nonDisp(campionati, "Backup", "BackupCampionati");
-  nonDisp(campionati, "Ripristino", "RipristinoCampionati");
+  connect(azione(campionati, "Risultati", "RisultatiCampionati"), &QAction::triggered, this,
+          [this] {
+            PallaStop();
+            ApriRisultatiCampionati(contesto_, this);
+            PallaStart();
+          });
+  connect(azione(campionati, "Analisi", "AnalisiCampionati"), &QAction::triggered, this, [this] {
+    PallaStop();
+    ApriAnalisiCampionati(contesto_, this, 0);
+    PallaStart();
+  });
+  connect(azione(campionati, "Generazione Picchetto", "GenerazionePicchettoCampionati"),
+          &QAction::triggered, this, [this] {
+            AcquisisceTutto();
+            PallaStop();
+            const bool cambiato = ApriGeneratorePicchetti(contesto_, this);
+            PallaStart();
+            if (cambiato) {
+              Sistema().Modificato = true;
+              ImpostaTutto();
+              setWindowModified(true);
+            }
+          });
+  connect(azione(campionati, "Backup", "BackupCampionati"), &QAction::triggered, this,
+          [this] { EseguiBackupCampionati(contesto_, this); });
+  connect(azione(campionati, "Ripristino", "RipristinoCampionati"), &QAction::triggered, this,
+          [this] { EseguiRipristinoCampionati(contesto_, this); });
+  campionati->addSeparator();
+  connect(azione(campionati, "Importa da football.json...", "ImportaCampionati"),
+          &QAction::triggered, this, [this] { EseguiImportaCampionati(contesto_, this); });
 
   // Settings.
   QMenu* impostazioni = menuBar()->addMenu(QStringLiteral("&Impostazioni"));
@@ -628,9 +658,7 @@ void TFormPrinc::CreaPulsantiSchedina() {
     b->setObjectName(QString::fromUtf8(nome));
     return b;
   };
-  QPushButton* incontri = pulsante("Incontri", "Incontri");
-  incontri->setEnabled(false);
-  incontri->setToolTip(QString::fromUtf8(kNonDisponibile));
+  connect(pulsante("Incontri", "Incontri"), &QPushButton::clicked, this, &TFormPrinc::Incontri);
   connect(pulsante("Ordina", "Ordina"), &QPushButton::clicked, this, &TFormPrinc::Ordina);
   connect(pulsante("Azzera ", "Azzera"), &QPushButton::clicked, this, &TFormPrinc::Azzera);
   connect(pulsante("Archivio", "Archivio"), &QPushButton::clicked, this, [this] {
@@ -661,8 +689,14 @@ void TFormPrinc::CreaPulsantiSchedina() {
     b->setObjectName(QStringLiteral("BtnPar%1").arg(pos));
     b->setProperty("tag", pos);
     b->setText(QStringLiteral("?"));
-    b->setEnabled(false);
-    b->setToolTip(QString::fromUtf8(kNonDisponibile));
+    b->setToolTip(QStringLiteral("Analisi dell'incontro"));
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [this, pos] {
+      AcquisisceTutto();
+      PallaStop();
+      ApriAnalisiCampionati(contesto_, this, pos);
+      PallaStart();
+    });
   }
 }
 
@@ -1315,6 +1349,16 @@ void TFormPrinc::Azzera() {
   s.ListaColonne.Clear();
   editSchedina_->ProcModifica();
   AcquisisceTutto();
+}
+
+void TFormPrinc::Incontri() {
+  AcquisisceTutto();
+  PallaStop();
+  const bool cambiato = ApriSelezioneIncontri(contesto_, this);
+  PallaStart();
+  if (cambiato) Sistema().Modificato = true;
+  ImpostaTutto();
+  setWindowModified(Sistema().Modificato);
 }
 
 void TFormPrinc::Ordina() {

@@ -79,6 +79,8 @@ class TFormPrinc : public QMainWindow {
   void SalvaSchedina();
   void Azzera();
   void Ordina();
+  // Incontri: the ticket's matches chosen from a date's fixtures.
+  void Incontri();
 
   // The file chosen by the user, empty when the dialog was cancelled. Tests
   // replace it to answer the dialogs.
