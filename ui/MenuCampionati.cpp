@@ -14,7 +14,9 @@ namespace calvendo::ui {
 
 namespace {
 
-std::filesystem::path APercorso(const QString& s) { return std::filesystem::path(s.toStdString()); }
+std::filesystem::path APercorso(const QString& s) {
+  return std::filesystem::path(s.toStdString());
+}
 
 QString ScegliCartella(const TScelteArchivio& scelte, QWidget* parent, const QString& titolo,
                        const QString& cartella) {
@@ -45,9 +47,8 @@ bool RicaricaInfoCampionati(TContestoProgramma& contesto, std::string* errore) {
 
 bool EseguiBackupCampionati(TContestoProgramma& contesto, QWidget* parent,
                             const TScelteArchivio& scelte) {
-  const QString cartella =
-      ScegliCartella(scelte, parent, QStringLiteral("Selezionare la directory di destinazione"),
-                     QDir::homePath());
+  const QString cartella = ScegliCartella(
+      scelte, parent, QStringLiteral("Selezionare la directory di destinazione"), QDir::homePath());
   if (cartella.isEmpty()) return false;
   std::string motivo;
   bool ok = false;
@@ -69,9 +70,9 @@ bool EseguiBackupCampionati(TContestoProgramma& contesto, QWidget* parent,
 
 bool EseguiRipristinoCampionati(TContestoProgramma& contesto, QWidget* parent,
                                 const TScelteArchivio& scelte) {
-  const QString cartella =
-      ScegliCartella(scelte, parent, QStringLiteral("Selezionare la directory contenente gli archivi"),
-                     QDir::homePath());
+  const QString cartella = ScegliCartella(
+      scelte, parent, QStringLiteral("Selezionare la directory contenente gli archivi"),
+      QDir::homePath());
   if (cartella.isEmpty()) return false;
   std::string motivo;
   EsitoRipristino esito = EsitoRipristino::Errore;
@@ -118,9 +119,9 @@ bool EseguiImportaCampionati(TContestoProgramma& contesto, QWidget* parent,
     ok = ImportaFootballJson(APercorso(cartella), contesto.CartellaCampionati(), esito, &motivo);
   }
   if (!ok) {
-    MessaggioProgramma(parent, TipoMessaggio::Errore,
-                       QStringLiteral("Impossibile importare i campionati.\n\n") +
-                           QString::fromStdString(motivo));
+    MessaggioProgramma(
+        parent, TipoMessaggio::Errore,
+        QStringLiteral("Impossibile importare i campionati.\n\n") + QString::fromStdString(motivo));
     // Files written before a failed write stay: the list of nations follows
     // what is on disk.
     RicaricaInfoCampionati(contesto);
