@@ -243,8 +243,8 @@ int Classifica(std::span<const std::string> arg, std::ostream& out, std::ostream
   stagione.CreaClassificaOrdinata();
 
   out << nazione.NomeVisualizzato << " - " << NomeCampionato(nazione, c) << ' '
-      << TestoStagione(nazione, static_cast<unsigned>(*anno)) << ", giornate "
-      << giornate.value_or(tutte) << " di " << tutte << '\n';
+      << TestoStagione(nazione, static_cast<unsigned>(*anno)) << ", giornate disputate "
+      << stagione.GiornateDisputate() << " di " << tutte << '\n';
   std::size_t larghezza = 7;
   for (const TSquadrainClassifica& r : stagione.ClassificaOrd) {
     larghezza = std::max(larghezza, LunghezzaUtf8(gestore.NomeSquadra(r.Codice)));

@@ -344,6 +344,9 @@ QWidget* TFormAnalisiCampionati::CreaPaginaRisultati() {
         s.Gruppo);
     s.Risultati->setObjectName(QStringLiteral("Risultati") + QString::number(k + 1));
     s.Risultati->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+    // The match takes the room left, so that the result always shows.
+    s.Risultati->horizontalHeader()->setStretchLastSection(false);
+    s.Risultati->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lg->addWidget(s.Risultati, 1);
     s.Positiva = new QLabel(s.Gruppo);
     s.Negativa = new QLabel(s.Gruppo);

@@ -72,7 +72,7 @@ fs::path CartellaDiProva(const fs::path& radice) {
 }
 
 const char* const kSerieA =
-    "Italia - Serie A 2023/2024, giornate 3 di 3\n"
+    "Italia - Serie A 2023/2024, giornate disputate 2 di 3\n"
     "Pos  Squadra    G   V   N   P  GF  GS  Pt\n"
     "  1  Milan      2   1   1   0   3   2   4\n"
     "  2  Inter      2   1   0   1   4   2   3\n"
@@ -117,7 +117,7 @@ TEST_F(ComandiCampionati, ClassificaDellaStagioneNominataInOgniModo) {
       Esegui({"championships", "standings", "Inghilterra", "Premier", "2023", "--db", Db()});
   EXPECT_EQ(premier.stato, 0) << premier.err;
   EXPECT_EQ(premier.out,
-            "Inghilterra - 1\xC2\xBA Premier 2023/2024, giornate 1 di 1\n"
+            "Inghilterra - 1\xC2\xBA Premier 2023/2024, giornate disputate 1 di 1\n"
             "Pos  Squadra   G   V   N   P  GF  GS  Pt\n"
             "  1  Arsenal   1   1   0   0   1   0   3\n"
             "  2  Chelsea   1   0   0   1   0   1   0\n");
@@ -128,7 +128,7 @@ TEST_F(ComandiCampionati, ClassificaDopoLePrimeGiornate) {
       Esegui({"championships", "standings", "Italia", "A", "2023", "--day", "1", "--db", Db()});
   EXPECT_EQ(e.stato, 0) << e.err;
   EXPECT_EQ(e.out,
-            "Italia - Serie A 2023/2024, giornate 1 di 3\n"
+            "Italia - Serie A 2023/2024, giornate disputate 1 di 3\n"
             "Pos  Squadra    G   V   N   P  GF  GS  Pt\n"
             "  1  Milan      1   1   0   0   2   1   3\n"
             "  2  Juventus   1   0   1   0   0   0   1\n"
@@ -159,7 +159,7 @@ TEST_F(ComandiCampionati, LaPenalizzazioneTogliePuntiEComparesottoLaTabella) {
   const Esito e = Esegui({"championships", "standings", "Italia", "A", "2023", "--db", Db()});
   EXPECT_EQ(e.stato, 0) << e.err;
   EXPECT_EQ(e.out,
-            "Italia - Serie A 2023/2024, giornate 3 di 3\n"
+            "Italia - Serie A 2023/2024, giornate disputate 2 di 3\n"
             "Pos  Squadra    G   V   N   P  GF  GS  Pt\n"
             "  1  Inter      2   1   0   1   4   2   3\n"
             "  2  Milan      2   1   1   0   3   2   2\n"
