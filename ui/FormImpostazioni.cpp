@@ -7,9 +7,11 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "ui/DialogoFile.h"
+#include "ui/IndirizziInternet.h"
 #include "ui/Messaggi.h"
 #include "ui/Portachiavi.h"
 
@@ -36,6 +38,15 @@ QLineEdit* Campo(const QString& testo, const char* nome, int massimo, QWidget* p
   return e;
 }
 
+// An Internet address of the settings: empty, or http/https with a host.
+bool IndirizzoValido(const QString& testo) {
+  if (testo.trimmed().isEmpty()) return true;
+  const QUrl url(testo.trimmed(), QUrl::StrictMode);
+  const QString schema = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() &&
+         (schema == QStringLiteral("http") || schema == QStringLiteral("https"));
+}
+
 }  // namespace
 
 TFormImpostazioni::TFormImpostazioni(TConfigurazione& configurazione,
@@ -47,7 +58,8 @@ TFormImpostazioni::TFormImpostazioni(TConfigurazione& configurazione,
       copia_(configurazione),
       file_(std::move(fileConfigurazione)),
       archivio_(archivio),
-      portachiavi_(portachiavi) {
+      portachiavi_(portachiavi),
+      indirizzi_(LeggiIndirizziInternet(file_.parent_path())) {
   setObjectName(QStringLiteral("FormImpostazioni"));
   setWindowTitle(QStringLiteral("Impostazioni"));
 
@@ -128,8 +140,30 @@ QWidget* TFormImpostazioni::CreaPrincipali() {
   colonna->addWidget(salvaComb_);
   colonna->addWidget(ricarica_);
   colonna->addWidget(internet);
+  colonna->addWidget(CreaIndirizzi(pagina));
   colonna->addStretch();
   return pagina;
+}
+
+QWidget* TFormImpostazioni::CreaIndirizzi(QWidget* pagina) {
+  auto* gruppo = new QGroupBox(QStringLiteral("Indirizzi Internet"), pagina);
+  gruppo->setObjectName(QStringLiteral("IndirizziInternet"));
+  auto campo = [&](const std::string& valore, const char* nome) {
+    QLineEdit* e = Campo(Q(valore), nome, 1024, gruppo);
+    e->setPlaceholderText(QStringLiteral("https://..."));
+    e->setMinimumWidth(260);
+    return e;
+  };
+  sitoAggiornamenti_ = campo(indirizzi_.SitoAggiornamenti, "SitoAggiornamenti");
+  sitoCampionati_ = campo(indirizzi_.SitoCampionati, "SitoCampionati");
+  sitoMicrogame_ = campo(indirizzi_.SitoMicrogame, "SitoMicrogame");
+  sitoTotalizzatore_ = campo(indirizzi_.SitoTotalizzatore, "SitoTotalizzatore");
+  auto* forma = new QFormLayout(gruppo);
+  forma->addRow(QStringLiteral("Sito degli aggiornamenti"), sitoAggiornamenti_);
+  forma->addRow(QStringLiteral("Sito dei campionati"), sitoCampionati_);
+  forma->addRow(QStringLiteral("Sito Microgame (agenzia)"), sitoMicrogame_);
+  forma->addRow(QStringLiteral("Sito del totalizzatore"), sitoTotalizzatore_);
+  return gruppo;
 }
 
 QWidget* TFormImpostazioni::CreaStampe() {
@@ -219,6 +253,17 @@ void TFormImpostazioni::accept() {
     return;
   }
 
+  for (QLineEdit* sito :
+       {sitoAggiornamenti_, sitoCampionati_, sitoMicrogame_, sitoTotalizzatore_}) {
+    if (IndirizzoValido(sito->text())) continue;
+    MessaggioProgramma(this, TipoMessaggio::Errore,
+                       QStringLiteral("Indirizzo Internet non valido: ") + sito->text().trimmed() +
+                           QStringLiteral("\n\nScrivere un indirizzo completo, ad esempio "
+                                          "https://www.esempio.it"));
+    sito->setFocus();
+    return;
+  }
+
   copia_.TaraturaSchedine.Tipo = tipoSchedine_->currentIndex();
   copia_.CostoGrandeCedolina = costoGrande_->isChecked();
   copia_.ValutazioneCompletaCnd = valutazioneCompleta_->isChecked();
@@ -249,8 +294,15 @@ void TFormImpostazioni::accept() {
   // the keyring: the old one must not come back at the next start.
   if (m.Password != passwordPrima) configurazione_.Microgame.DimenticaPasswordDaMigrare();
 
+  indirizzi_.SitoAggiornamenti = sitoAggiornamenti_->text().trimmed().toStdString();
+  indirizzi_.SitoCampionati = sitoCampionati_->text().trimmed().toStdString();
+  indirizzi_.SitoMicrogame = sitoMicrogame_->text().trimmed().toStdString();
+  indirizzi_.SitoTotalizzatore = sitoTotalizzatore_->text().trimmed().toStdString();
+
   std::string errore;
-  if (!configurazione_.Salva(file_, archivio_, &errore)) {
+  const bool salvata = configurazione_.Salva(file_, archivio_, &errore);
+  const bool indirizziSalvati = SalvaIndirizziInternet(file_.parent_path(), indirizzi_);
+  if (!salvata || !indirizziSalvati) {
     MessaggioProgramma(this, TipoMessaggio::Errore,
                        QStringLiteral("Impossibile Salvare la Configurazione"));
   }

@@ -1,5 +1,6 @@
 // "Impostazioni": the program's settings (column price, background picture,
-// automatic options, proxy, slip type, Microgame account).
+// automatic options, proxy and the addresses of the Internet services, slip
+// type, Microgame account).
 #pragma once
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 
 #include "archive/ArchivioColonne.h"
 #include "document/Configurazione.h"
+#include "online/IndirizziInternet.h"
 
 namespace calvendo::ui {
 
@@ -40,6 +42,12 @@ class TFormImpostazioni : public QDialog {
   QCheckBox* UsaProxy() const { return usaProxy_; }
   QLineEdit* IndirizzoProxy() const { return indirizzo_; }
   QLineEdit* PortaProxy() const { return porta_; }
+  // "Indirizzi Internet", kept in the program's INI file beside the
+  // configuration file.
+  QLineEdit* SitoAggiornamenti() const { return sitoAggiornamenti_; }
+  QLineEdit* SitoCampionati() const { return sitoCampionati_; }
+  QLineEdit* SitoMicrogame() const { return sitoMicrogame_; }
+  QLineEdit* SitoTotalizzatore() const { return sitoTotalizzatore_; }
   QComboBox* TipoSchedine() const { return tipoSchedine_; }
   QCheckBox* CostoGrande() const { return costoGrande_; }
   QLineEdit* MicrogameID() const { return mgId_; }
@@ -52,7 +60,8 @@ class TFormImpostazioni : public QDialog {
   // changed. A missing background picture never blocks the settings unless
   // the user has just named it: the program's default picture that is not
   // installed stays as the setting (the main window shows none), and a
-  // picture chosen earlier that is gone becomes no background.
+  // picture chosen earlier that is gone becomes no background. An Internet
+  // address must be empty or an http/https address.
   void accept() override;
 
  signals:
@@ -65,6 +74,7 @@ class TFormImpostazioni : public QDialog {
   // nothing when the user named a picture that does not exist.
   std::optional<QString> SfondoScelto() const;
   QWidget* CreaPrincipali();
+  QWidget* CreaIndirizzi(QWidget* pagina);
   QWidget* CreaStampe();
   QWidget* CreaMicrogame();
 
@@ -73,6 +83,7 @@ class TFormImpostazioni : public QDialog {
   std::filesystem::path file_;
   const T_ArchivioColonne& archivio_;
   TPortachiavi* portachiavi_;
+  TIndirizziInternet indirizzi_;
 
   QTabWidget* pagine_;
   QDoubleSpinBox* costo_ = nullptr;
@@ -85,6 +96,10 @@ class TFormImpostazioni : public QDialog {
   QCheckBox* usaProxy_ = nullptr;
   QLineEdit* indirizzo_ = nullptr;
   QLineEdit* porta_ = nullptr;
+  QLineEdit* sitoAggiornamenti_ = nullptr;
+  QLineEdit* sitoCampionati_ = nullptr;
+  QLineEdit* sitoMicrogame_ = nullptr;
+  QLineEdit* sitoTotalizzatore_ = nullptr;
   QComboBox* tipoSchedine_ = nullptr;
   QCheckBox* costoGrande_ = nullptr;
   QLineEdit* mgId_ = nullptr;

@@ -35,9 +35,11 @@
 #include "ui/EditSchedina.h"
 #include "ui/Finestre.h"
 #include "ui/FormAccorpamento.h"
+#include "ui/FormAggiornamento.h"
 #include "ui/FormAnalisiCampionati.h"
 #include "ui/FormAnalisiStorica.h"
 #include "ui/FormColonnaTest.h"
+#include "ui/FormConvalidaMicrogame.h"
 #include "ui/FormDebugErrori.h"
 #include "ui/FormEditorColonnare.h"
 #include "ui/FormFrequenzaColonne.h"
@@ -463,8 +465,16 @@ void TFormPrinc::CreaMenu() {
     PallaStart();
   });
   QMenu* convalida = colonne->addMenu(QStringLiteral("Convalida con Microgame"));
-  nonDisp(convalida, "Da Memoria", "ConvalidaMemoria");
-  nonDisp(convalida, "Da File", "ConvalidaFile");
+  connect(azione(convalida, "Da Memoria", "ConvalidaMemoria"), &QAction::triggered, this, [this] {
+    PallaStop();
+    ApriConvalidaDaMemoria(contesto_, this);
+    PallaStart();
+  });
+  connect(azione(convalida, "Da File", "ConvalidaFile"), &QAction::triggered, this, [this] {
+    PallaStop();
+    ApriConvalidaDaFile(contesto_, this);
+    PallaStart();
+  });
 
   // Archive.
   QMenu* archivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
@@ -511,10 +521,33 @@ void TFormPrinc::CreaMenu() {
 
   // Internet.
   QMenu* internet = menuBar()->addMenu(QStringLiteral("Internet"));
-  nonDisp(internet, "Aggiornamento Schedina", "AggiornamentoSchedina");
-  nonDisp(internet, "Aggiornamento Concorsi", "AggiornamentoConcorsi");
-  nonDisp(internet, "Aggiornamento Campionati", "AggiornamentoCampionati");
-  nonDisp(internet, "Aggiornamento di Quorvane Calvendo", "AggiornamentoProgramma");
+  connect(azione(internet, "Aggiornamento Schedina", "AggiornamentoSchedina"), &QAction::triggered,
+          this, [this] {
+            AcquisisceTutto();
+            if (AggiornamentoSchedina(contesto_, this)) {
+              ImpostaTutto();
+              setWindowModified(Sistema().Modificato);
+            }
+          });
+  connect(azione(internet, "Aggiornamento Concorsi", "AggiornamentoConcorsi"), &QAction::triggered,
+          this, [this] {
+            PallaStop();
+            AggiornamentoConcorsi(contesto_, this);
+            PallaStart();
+            AggiornaAbilitazioni();
+          });
+  connect(azione(internet, "Aggiornamento Campionati", "AggiornamentoCampionati"),
+          &QAction::triggered, this, [this] {
+            PallaStop();
+            AggiornamentoCampionati(contesto_, this);
+            PallaStart();
+          });
+  connect(azione(internet, "Aggiornamento di Quorvane Calvendo", "AggiornamentoProgramma"),
+          &QAction::triggered, this, [this] {
+            PallaStop();
+            AggiornamentoProgramma(contesto_, this);
+            PallaStart();
+          });
 
   // Printing: the slips with their calibration, the summary sheet, the
   // printer's paper.

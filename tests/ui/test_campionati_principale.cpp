@@ -94,6 +94,29 @@ class TestCampionatiPrincipale : public QObject {
     QCOMPARE(pulsanti, 7);
   }
 
+  // Every "Internet" command and both validation commands have their
+  // windows now; only the clients, the betting shop's data and the help are
+  // still to come.
+  void theOnlineCommandsAreAvailable() {
+    Ambiente a;
+    TFormPrinc w(a.c, QString());
+    for (const char* nome : {"AggiornamentoSchedina", "AggiornamentoConcorsi",
+                             "AggiornamentoCampionati", "AggiornamentoProgramma",
+                             "ConvalidaMemoria", "ConvalidaFile"}) {
+      QAction* azione = w.Azione(QString::fromUtf8(nome));
+      QVERIFY2(azione != nullptr, nome);
+      QVERIFY2(azione->toolTip() != QStringLiteral("Non ancora disponibile in questa versione"),
+               nome);
+    }
+    QStringList mancanti;
+    for (QAction* azione : w.findChildren<QAction*>()) {
+      if (azione->toolTip() == QStringLiteral("Non ancora disponibile in questa versione"))
+        mancanti.append(azione->objectName());
+    }
+    mancanti.sort();
+    QCOMPARE(mancanti, (QStringList{"DatiRicevitoria", "Partecipanti", "Sommario"}));
+  }
+
   void incontriFillsTheTicketFromTheChosenDate() {
     Ambiente a;
     QVERIFY(a.pronto);
