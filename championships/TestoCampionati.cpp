@@ -1,5 +1,7 @@
 #include "championships/TestoCampionati.h"
 
+#include "model/Codifica.h"
+
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -8,62 +10,6 @@
 namespace calvendo::testo_campionati {
 
 namespace {
-
-void AggiungiUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// One code point; a malformed byte is taken as it is (so that no byte is
-// lost when the text is written back).
-char32_t LeggiUtf8(std::string_view s, std::size_t& i, bool& valido) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  valido = true;
-  int extra = 0;
-  char32_t cp = 0;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = b0 & 0x07;
-  }
-  if (extra == 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-    valido = false;
-    ++i;
-    return b0;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      valido = false;
-      ++i;
-      return b0;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
 
 // Latin Extended-A pairs: upper case at the even code point from U+0100 to
 // U+0137 and from U+014A to U+0177, at the odd one from U+0139 to U+0148 and
@@ -118,7 +64,7 @@ std::string Trasforma(std::string_view utf8, F&& f) {
   while (i < utf8.size()) {
     bool valido = true;
     const std::size_t inizio = i;
-    const char32_t c = LeggiUtf8(utf8, i, valido);
+    const char32_t c = LeggiUtf8(utf8, i, &valido);
     if (!valido) {
       out.append(utf8.substr(inizio, i - inizio));
     } else {
@@ -133,7 +79,7 @@ std::u32string ChiaveOrdine(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     bool valido = true;
-    const char32_t c = LeggiUtf8(utf8, i, valido);
+    const char32_t c = LeggiUtf8(utf8, i, &valido);
     if (c == '-' || c == '\'') continue;
     chiave += SenzaAccento(MinuscoloCp(c));
   }

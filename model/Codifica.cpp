@@ -13,7 +13,7 @@ constexpr std::array<char32_t, 32> kAlti = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AggiungiUtf8(std::string& out, char32_t cp) {
+void AggiungiUtf8Interno(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -32,7 +32,7 @@ void AggiungiUtf8(std::string& out, char32_t cp) {
 }
 
 // Decodes one code point; a malformed sequence yields U+FFFD and one byte.
-char32_t LeggiUtf8(std::string_view s, std::size_t& i) {
+char32_t LeggiUtf8Interno(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int extra = 0;
   char32_t cp = 0;
@@ -83,7 +83,7 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
   out.reserve(cp1252.size());
   for (char ch : cp1252) {
     const auto b = static_cast<unsigned char>(ch);
-    AggiungiUtf8(out, b >= 0x80 && b < 0xA0 ? kAlti[b - 0x80] : char32_t{b});
+    AggiungiUtf8Interno(out, b >= 0x80 && b < 0xA0 ? kAlti[b - 0x80] : char32_t{b});
   }
   return out;
 }
@@ -92,7 +92,7 @@ std::string Utf8ToCp1252(std::string_view utf8, std::size_t maxCaratteri) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size() && out.size() < maxCaratteri) {
-    const int b = ByteCp1252(LeggiUtf8(utf8, i));
+    const int b = ByteCp1252(LeggiUtf8Interno(utf8, i));
     out += static_cast<char>(b < 0 ? '?' : b);
   }
   return out;
@@ -102,10 +102,23 @@ std::size_t LunghezzaUtf8(std::string_view utf8) {
   std::size_t n = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    LeggiUtf8(utf8, i);
+    LeggiUtf8Interno(utf8, i);
     ++n;
   }
   return n;
+}
+
+void AggiungiUtf8(std::string& out, char32_t cp) {
+  AggiungiUtf8Interno(out, cp);
+}
+
+char32_t LeggiUtf8(std::string_view s, std::size_t& i, bool* valido) {
+  const std::size_t inizio = i;
+  const char32_t c = LeggiUtf8Interno(s, i);
+  // U+FFFD written out in the text is three bytes; the stand-in for a
+  // malformed byte is one.
+  if (valido != nullptr) *valido = !(c == 0xFFFD && i == inizio + 1);
+  return c;
 }
 
 }  // namespace calvendo

@@ -19,4 +19,10 @@ std::string Utf8ToCp1252(std::string_view utf8, std::size_t maxCaratteri = std::
 // Number of characters (code points) of a UTF-8 text.
 std::size_t LunghezzaUtf8(std::string_view utf8);
 
+// One code point appended to a UTF-8 text.
+void AggiungiUtf8(std::string& out, char32_t cp);
+// The code point at byte i, moving i past it. A malformed sequence gives
+// U+FFFD and moves one byte; valido, when given, says which happened.
+char32_t LeggiUtf8(std::string_view s, std::size_t& i, bool* valido = nullptr);
+
 }  // namespace calvendo
